@@ -5,6 +5,7 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "image/gui/VuImageBox.h"
 #include "text/gui/VuMessageBox.h"
 
 namespace {
@@ -32,6 +33,13 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
+    // The viewer's sub-views other than the text view, each from its
+    // subsystem; added to what is registered already.
+    {
+        TVuSubViewMakers makers = ViewerSubViewMakers();
+        RegisterImageViewMaker(makers);
+        SetViewerSubViewMakers(std::move(makers));
+    }
     // One localizer for the run, created before any form and outliving them.
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);
