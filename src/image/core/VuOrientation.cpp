@@ -4,9 +4,15 @@
 
 namespace {
 
-TVuOrientation Times(const TVuOrientation& a, const TVuOrientation& b)
+constexpr TVuOrientation kTurnCW{{0, -1, 1, 0}};
+constexpr TVuOrientation kTurnCCW{{0, 1, -1, 0}};
+constexpr TVuOrientation kMirrorLeftRight{{-1, 0, 0, 1}};
+constexpr TVuOrientation kUpsideDown{{1, 0, 0, -1}};
+
+}  // namespace
+
+TVuOrientation operator*(const TVuOrientation& a, const TVuOrientation& b)
 {
-    // a after b
     TVuOrientation r;
     r.m[0] = int8_t(a.m[0] * b.m[0] + a.m[1] * b.m[2]);
     r.m[1] = int8_t(a.m[0] * b.m[1] + a.m[1] * b.m[3]);
@@ -15,24 +21,17 @@ TVuOrientation Times(const TVuOrientation& a, const TVuOrientation& b)
     return r;
 }
 
-constexpr TVuOrientation kTurnCW{{0, -1, 1, 0}};
-constexpr TVuOrientation kTurnCCW{{0, 1, -1, 0}};
-constexpr TVuOrientation kMirrorLeftRight{{-1, 0, 0, 1}};
-constexpr TVuOrientation kUpsideDown{{1, 0, 0, -1}};
-
-}  // namespace
-
 TVuOrientation TVuOrientation::Then(int op) const
 {
     switch (op) {
     case ioRotateCW:
-        return Times(kTurnCW, *this);
+        return kTurnCW * *this;
     case ioRotateCCW:
-        return Times(kTurnCCW, *this);
+        return kTurnCCW * *this;
     case ioFlipHorizontal:
-        return Times(kMirrorLeftRight, *this);
+        return kMirrorLeftRight * *this;
     case ioFlipVertical:
-        return Times(kUpsideDown, *this);
+        return kUpsideDown * *this;
     default:
         return *this;
     }
@@ -47,7 +46,7 @@ TVuOrientation TVuOrientation::FromExif(int exif)
         return TVuOrientation{{-1, 0, 0, -1}};
     case 4:
         return kUpsideDown;
-    case 5:  // transposed: mirrored along the main diagonal
+    case 5:  // mirrored along the main diagonal
         return TVuOrientation{{0, 1, 1, 0}};
     case 6:
         return kTurnCW;

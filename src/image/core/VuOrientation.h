@@ -23,3 +23,7 @@ struct TVuOrientation {
     // show the stored picture in; values outside 1..8 give the identity.
     static TVuOrientation FromExif(int exif);
 };
+
+// `a` after `b`: the orientation of a picture first brought into `b`, then
+// into `a`.
+TVuOrientation operator*(const TVuOrientation& a, const TVuOrientation& b);
