@@ -5,7 +5,10 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "richweb/gui/VuxREUrl.h"
+#include "richweb/gui/WebView.h"
 #include "text/gui/VuMessageBox.h"
+#include "viewer/gui/VuSubViews.h"
 
 namespace {
 
@@ -27,11 +30,17 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
 int main(int argc, char** argv)
 {
     qtHandler = qInstallMessageHandler(FilterQtMessages);
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Peekwell"));
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
+    // The viewer's rich text and web document views.
+    TVuSubViewMakers makers = ViewerSubViewMakers();
+    makers.richText = MakeRichTextView;
+    makers.web = MakeWebView;
+    SetViewerSubViewMakers(std::move(makers));
     // One localizer for the run, created before any form and outliving them.
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);
