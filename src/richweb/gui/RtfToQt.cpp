@@ -181,6 +181,10 @@ private:
 void BuildRichDocument(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
 {
     target.clear();
+    // Tab stops every half inch, as rich text files expect by default.
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(Px(720));
+    target.setDefaultTextOption(option);
     TBuilder(doc, target, baseFont, scale).Build();
 }
 

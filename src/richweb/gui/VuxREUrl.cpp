@@ -11,6 +11,7 @@
 #include "richweb/gui/RtfToQt.h"
 #include "richweb/gui/VuxREProc.h"
 #include "text/core/VuxCodepages.h"
+#include "text/gui/VuSystemColors.h"
 #include "text/gui/VuxClipboard.h"
 
 TRichEditURL::TRichEditURL(QWidget* parent) : QTextBrowser(parent)
@@ -45,7 +46,7 @@ void TRichEditURL::SetTextFont(const QFont& font)
 void TRichEditURL::SetColor(TColor color)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    p.setColor(QPalette::Base, ColorToQColor(color, p));
     setPalette(p);
 }
 
