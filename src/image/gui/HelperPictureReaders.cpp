@@ -24,6 +24,18 @@ constexpr THelperClass kClasses[] = {
 };
 
 void FreePixels(void* info) { delete static_cast<std::vector<uint32_t>*>(info); }
+void ReleaseMapping(void* info) { delete static_cast<std::shared_ptr<const void>*>(info); }
+
+// The helper's pixels as a QImage, in place where they are mapped (the
+// image keeps the mapping; a change to the image detaches a copy).
+QImage DecodedToImage(TImgDecoded& d) {
+    if (!d.MappedPixels) return RasterToImage(std::move(d.Raster));
+    const TImgRaster& r = d.Raster;
+    if (r.Width <= 0 || r.Height <= 0) return {};
+    auto* keep = new std::shared_ptr<const void>(d.Mapped);
+    return QImage(reinterpret_cast<const uchar*>(d.MappedPixels), r.Width, r.Height, qsizetype(r.Width) * 4,
+                  r.HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32, ReleaseMapping, keep);
+}
 
 TPictureReadResult Read(const std::string& helper, const char* format, const TPictureReadRequest& request) {
     TPictureReadResult result;
@@ -36,7 +48,7 @@ TPictureReadResult Read(const std::string& helper, const char* format, const TPi
     switch (decoded.Kind) {
     case TImgDecoded::TKind::Raster:
         result.sourceBitsPerPixel = decoded.Raster.HasAlpha ? 32 : 24;
-        result.image = RasterToImage(std::move(decoded.Raster));
+        result.image = DecodedToImage(decoded);
         if (result.image.isNull()) result.error = QStringLiteral("The picture could not be decoded");
         break;
     case TImgDecoded::TKind::Svg:
