@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "image/core/ImgDecodeClient.h"
+#include "image/core/ImgHelperSpare.h"
 #include "image/gui/PictureReaders.h"
 
 namespace {
@@ -72,6 +73,8 @@ QImage RasterToImage(TImgRaster&& raster) {
 
 void RegisterHelperPictureReaders(const QString& programDir) {
     const std::string helper = ImgHelperPath(QFile::encodeName(programDir).toStdString());
+    // The first rare picture then finds a helper with its libraries loaded.
+    ImgStartSpareHelper(helper);
     for (const auto& c : kClasses) {
         const char* format = c.Format;
         RegisterPictureReader(c.ReaderClass, [helper, format](const TPictureReadRequest& request) {
