@@ -137,26 +137,29 @@ int main(int argc, char** argv) {
     if (!ImgSetLimits(seconds, megabytes, error) || !ImgEnterSandbox(error))
         return Error("The picture decoder cannot start: " + error);
 
+    // From here on the process leaves through _exit: exit handlers (a
+    // sanitizer's leak check, libraries' clean-up) may need calls the
+    // sandbox forbids.
     struct stat st{};
-    if (fstat(kImgHelperFileFd, &st) != 0) return Error("The picture cannot be read");
+    if (fstat(kImgHelperFileFd, &st) != 0) _exit(Error("The picture cannot be read"));
     std::span<const uint8_t> file;
     void* map = MAP_FAILED;
     if (st.st_size > 0) {
         map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, kImgHelperFileFd, 0);
-        if (map == MAP_FAILED) return Error("The picture cannot be read");
+        if (map == MAP_FAILED) _exit(Error("The picture cannot be read"));
         file = std::span<const uint8_t>(static_cast<const uint8_t*>(map), size_t(st.st_size));
     }
     TImgDecodeOutput out;
     try {
         if (testMarks) {
             const int rc = RunTestMark(file);
-            if (rc >= 0) return rc;
+            if (rc >= 0) _exit(rc);
         }
         // A file cut short while mapped raises SIGBUS on access: the viewer
         // reports that as a crash on a damaged file, which it is.
         out = ImgDecode(format, file);
     } catch (const std::bad_alloc&) {
-        return Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)");
+        _exit(Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)"));
     }
     int rc;
     switch (out.Kind) {
