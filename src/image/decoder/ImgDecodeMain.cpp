@@ -5,6 +5,7 @@
 // files), then the limits and the seccomp filter go up, and only then is
 // the picture's first byte read.
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -89,6 +90,18 @@ int RunTestMark(std::span<const uint8_t> file) {
 // the request finds them. False when the viewer went away instead.
 bool AwaitRequest(std::string& request) {
     ImgPreloadDecoders();
+    // A fresh process pays a page fault for every page a decode first
+    // touches, which for a megapixel picture costs more than the decode's
+    // own work. The spare touches a heap arena while it waits and keeps it
+    // (no trimming, large blocks from the heap rather than fresh mappings),
+    // so the decode finds its memory ready as a long-running process would.
+    constexpr size_t kWarmBytes = size_t(32) << 20;
+    mallopt(M_MMAP_THRESHOLD, int(kWarmBytes));
+    mallopt(M_TRIM_THRESHOLD, int(kWarmBytes * 2));
+    if (char* warm = static_cast<char*>(std::malloc(kWarmBytes))) {
+        for (size_t i = 0; i < kWarmBytes; i += 4096) static_cast<volatile char*>(warm)[i] = 1;
+        std::free(warm);
+    }
     char text[128];
     iovec data{text, sizeof text - 1};
     alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
