@@ -5,6 +5,7 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "plugins/gui/WlxPlugins.h"
 #include "text/gui/VuMessageBox.h"
 
 namespace {
@@ -43,6 +44,12 @@ int main(int argc, char** argv)
         options.parameters << QString::fromLocal8Bit(argv[i]);
     options.useCommandLine = false;
     options.localizer = &localizerSeam;
+    // Lister plugins: the viewer hosts them, the plugin list reads their
+    // detect strings.
+    options.detectStringReader = WlxGetDetectString;
+    TVuSubViewMakers makers = ViewerSubViewMakers();
+    makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
+    SetViewerSubViewMakers(std::move(makers));
 
     TForm1 form(std::move(options));
     SignalCloser closer;
