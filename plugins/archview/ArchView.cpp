@@ -58,7 +58,7 @@ public:
                                 QStringLiteral("Kind")});
         tree_->setUniformRowHeights(true);
         tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
-        tree_->header()->resizeSection(0, 360);
+        tree_->header()->resizeSection(0, 260);
         tree_->header()->resizeSection(1, 110);
         tree_->header()->resizeSection(2, 150);
         status_ = new QLabel(this);

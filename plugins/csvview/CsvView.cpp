@@ -75,7 +75,7 @@ public:
         return true;
     }
 
-    // Word wrap on: cells three lines high and wrapped; off: one line,
+    // Word wrap on: cells two lines high and wrapped; off: one line,
     // long text cut with an ellipsis.
     void ApplyFlags(int showFlags)
     {
@@ -83,7 +83,7 @@ public:
         table_->setWordWrap(wrap);
         table_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
         const int line = table_->fontMetrics().height();
-        table_->verticalHeader()->setDefaultSectionSize(wrap ? line * 3 + 6 : line + 6);
+        table_->verticalHeader()->setDefaultSectionSize(wrap ? line * 2 + 6 : line + 6);
         wrap_ = wrap;
         UpdateStatus();
     }
