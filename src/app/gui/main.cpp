@@ -14,7 +14,10 @@
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
 #include "plugins/gui/WlxPlugins.h"
+#include "richweb/gui/VuxREUrl.h"
+#include "richweb/gui/WebView.h"
 #include "text/gui/VuMessageBox.h"
+#include "viewer/gui/VuSubViews.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ int main(int argc, char** argv)
         return Print(stdout, CommandLineVersion()) ? 0 : 1;
 
     qtHandler = qInstallMessageHandler(FilterQtMessages);
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Peekwell"));
     // Ties the windows to the installed menu entry (its icon on Wayland).
@@ -78,6 +82,13 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
+    // The viewer's rich text and web document views, and its Lister
+    // plugin host.
+    TVuSubViewMakers makers = ViewerSubViewMakers();
+    makers.richText = MakeRichTextView;
+    makers.web = MakeWebView;
+    makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
+    SetViewerSubViewMakers(std::move(makers));
     // One localizer for the run, created before any form and outliving them.
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);
@@ -90,12 +101,8 @@ int main(int argc, char** argv)
     options.settingsDir = QString::fromStdString(where.settingsDir);
     options.userDataDir = QString::fromStdString(where.userDataDir);
     options.localizer = &localizerSeam;
-    // Lister plugins: the viewer hosts them, the plugin list reads their
-    // detect strings.
+    // The plugin list reads each plugin's detect string from its library.
     options.detectStringReader = WlxGetDetectString;
-    TVuSubViewMakers makers = ViewerSubViewMakers();
-    makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
-    SetViewerSubViewMakers(std::move(makers));
 
     TForm1 form(std::move(options));
     SignalCloser closer;
