@@ -13,6 +13,7 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "image/gui/VuImageBox.h"
 #include "plugins/gui/WlxPlugins.h"
 #include "richweb/gui/VuxREUrl.h"
 #include "richweb/gui/WebView.h"
@@ -82,11 +83,12 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
-    // The viewer's rich text and web document views, and its Lister
+    // The viewer's rich text, web document and image views, and its Lister
     // plugin host.
     TVuSubViewMakers makers = ViewerSubViewMakers();
     makers.richText = MakeRichTextView;
     makers.web = MakeWebView;
+    RegisterImageViewMaker(makers);
     makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
     SetViewerSubViewMakers(std::move(makers));
     // One localizer for the run, created before any form and outliving them.
