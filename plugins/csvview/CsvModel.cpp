@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -46,6 +47,9 @@ void CsvModel::Close()
     sorting_ = false;
     pendingSortColumn_ = -1;
     bytes_ = {};
+    buffer_.reset();
+    fileSize_ = 0;
+    readSize_ = 0;
     file_.close();
     endResetModel();
 }
@@ -54,37 +58,42 @@ bool CsvModel::Load(const QString& fileName, bool preferTab)
 {
     Close();
     file_.setFileName(fileName);
-    if (!file_.open(QIODevice::ReadOnly) || !QFileInfo(fileName).isFile())
+    if (!QFileInfo(fileName).isFile() || !file_.open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = file_.size();
-    if (size > 0) {
-        const uchar* mapped = file_.map(0, size);
-        if (!mapped) {
-            file_.close();
-            return false;
-        }
-        bytes_ = std::string_view(reinterpret_cast<const char*>(mapped), size_t(size));
+    fileSize_ = size_t(std::max<qint64>(file_.size(), 0));
+    buffer_.reset(new (std::nothrow) char[fileSize_ + 1]);
+    if (!buffer_) {
+        file_.close();
+        return false;
     }
+    // The start, for the delimiter and the header; the rest in the background.
+    readSize_ = 0;
+    const qint64 head = file_.read(buffer_.get(), qint64(std::min<size_t>(fileSize_, 256 * 1024)));
+    if (head < 0) {
+        file_.close();
+        return false;
+    }
+    readSize_ = size_t(head);
+    const std::string_view start(buffer_.get(), readSize_);
     // A UTF-8 byte-order mark is not part of the first field.
-    size_t first = 0;
-    if (bytes_.substr(0, 3) == "\xEF\xBB\xBF")
-        first = 3;
-    dialect_ = DetectCsvDialect(bytes_.substr(first, 64 * 1024), preferTab);
-    if (first >= bytes_.size())
+    const size_t first = start.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    dialect_ = DetectCsvDialect(start.substr(first, 64 * 1024), preferTab);
+    if (first >= readSize_ && readSize_ == fileSize_) {
+        file_.close();
         return true;
+    }
 
     beginResetModel();
-    const size_t headerEnd = NextCsvRecord(bytes_, first, dialect_);
-    for (const std::string& field : SplitCsvRecord(CsvRecordText(bytes_.substr(first, headerEnd - first)), dialect_))
+    const size_t headerEnd = NextCsvRecord(start, first, dialect_);
+    bytes_ = start.substr(0, headerEnd);
+    for (const std::string& field : SplitCsvRecord(CsvRecordText(bytes_.substr(first)), dialect_))
         header_ << Text(field);
     columns_ = int(header_.size());
     endResetModel();
 
-    loading_ = headerEnd < bytes_.size();
-    if (loading_) {
-        const uint64_t generation = generation_;
-        scanner_ = std::thread([this, headerEnd, generation] { Scan(headerEnd, generation); });
-    }
+    loading_ = true;
+    const uint64_t generation = generation_;
+    scanner_ = std::thread([this, headerEnd, generation] { Scan(headerEnd, generation); });
     return true;
 }
 
@@ -93,33 +102,52 @@ void CsvModel::Scan(size_t from, uint64_t generation)
     std::vector<size_t> batch;
     int columns = 0;
     size_t pos = from;
-    while (pos < bytes_.size() && !stop_) {
+    bool atEnd = readSize_ >= fileSize_;
+    auto post = [&](bool done) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, b = std::move(batch), end = pos, columns, done, generation]() mutable {
+                AddBatch(std::move(b), end, columns, done, generation);
+            },
+            Qt::QueuedConnection);
+        batch = {};
+    };
+    while (!stop_) {
+        const std::string_view data(buffer_.get(), readSize_);
+        if (pos >= data.size() && atEnd)
+            break;
         int fields = 0;
-        const size_t next = NextCsvRecord(bytes_, pos, dialect_, &fields);
+        const size_t next = pos < data.size() ? NextCsvRecord(data, pos, dialect_, &fields) : pos;
+        // A record that runs to the end of what is read may go on in the
+        // part still unread: read more first.
+        if (next >= data.size() && !atEnd) {
+            const qint64 got = file_.read(buffer_.get() + readSize_, qint64(std::min<size_t>(fileSize_ - readSize_, 4 << 20)));
+            if (got <= 0)
+                atEnd = true;  // cut short (or unreadable) while shown: what was read counts
+            else
+                readSize_ += size_t(got);
+            atEnd = atEnd || readSize_ >= fileSize_;
+            continue;
+        }
         // A lone empty line (a trailing line break) is no row.
-        if (!(fields == 1 && CsvRecordText(bytes_.substr(pos, next - pos)).empty())) {
+        if (!(fields == 1 && CsvRecordText(data.substr(pos, next - pos)).empty())) {
             batch.push_back(pos);
             columns = std::max(columns, fields);
         }
         pos = next;
-        if (batch.size() >= BatchRecords) {
-            QMetaObject::invokeMethod(
-                this, [this, b = std::move(batch), columns, generation]() mutable { AddBatch(std::move(b), columns, false, generation); },
-                Qt::QueuedConnection);
-            batch = {};
-        }
+        if (batch.size() >= BatchRecords)
+            post(false);
     }
-    if (stop_)
-        return;
-    QMetaObject::invokeMethod(
-        this, [this, b = std::move(batch), columns, generation]() mutable { AddBatch(std::move(b), columns, true, generation); },
-        Qt::QueuedConnection);
+    if (!stop_)
+        post(true);
 }
 
-void CsvModel::AddBatch(std::vector<size_t> starts, int columns, bool done, uint64_t generation)
+void CsvModel::AddBatch(std::vector<size_t> starts, size_t end, int columns, bool done, uint64_t generation)
 {
     if (generation != generation_)
         return;
+    // Every byte of the rows handed over has been read by now.
+    bytes_ = std::string_view(buffer_.get(), end);
     if (columns > columns_) {
         beginInsertColumns({}, columns_, columns - 1);
         columns_ = columns;
@@ -138,6 +166,7 @@ void CsvModel::AddBatch(std::vector<size_t> starts, int columns, bool done, uint
         loading_ = false;
         if (scanner_.joinable())
             scanner_.join();
+        file_.close();
         if (pendingSortColumn_ >= 0)
             StartSort();
     }
@@ -212,7 +241,7 @@ void CsvModel::StartSort()
     const uint64_t generation = generation_;
     if (sorter_.joinable())
         sorter_.join();
-    // The sort reads only the mapped bytes and the row starts, which do not
+    // The sort reads only the bytes read and the row starts, which do not
     // change once loading is over; the result comes back as a new order.
     sorter_ = std::thread([this, column, descending, generation] {
         const size_t rows = starts_.size();

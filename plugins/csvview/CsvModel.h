@@ -1,8 +1,9 @@
-// The table of one delimited text file. The file is mapped, not read: a
-// background thread finds where each record starts and hands the offsets
-// over in batches, and a cell's text is split out of the mapped bytes only
-// when the view asks for it. So a file of hundreds of megabytes shows its
-// first rows at once and the window never waits for the rest.
+// The table of one delimited text file. A background thread reads the file
+// into one buffer, finds where each record starts and hands the offsets
+// over in batches; a cell's text is split out of the buffer only when the
+// view asks for it. So a file of hundreds of megabytes shows its first rows
+// at once and the window never waits for the rest. The bytes are read, not
+// mapped: a file cut short while shown must not take the viewer down.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -46,13 +48,16 @@ public:
 private:
     void StopWork();
     void Scan(size_t from, uint64_t generation);
-    void AddBatch(std::vector<size_t> starts, int columns, bool done, uint64_t generation);
+    void AddBatch(std::vector<size_t> starts, size_t end, int columns, bool done, uint64_t generation);
     void StartSort();
     std::string_view Record(int row) const;
     const QStringList& Fields(int row) const;
 
     QFile file_;
-    std::string_view bytes_;
+    std::unique_ptr<char[]> buffer_;  // the file's bytes, as far as read
+    size_t fileSize_ = 0;
+    size_t readSize_ = 0;             // bytes in buffer_ (the reading thread's)
+    std::string_view bytes_;          // the bytes the rows handed over cover
     CsvDialect dialect_;
     QStringList header_;
     std::vector<size_t> starts_;  // start of each data row in bytes_
