@@ -13,6 +13,7 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "image/gui/HelperPictureReaders.h"
 #include "image/gui/VuImageBox.h"
 #include "plugins/gui/WlxPlugins.h"
 #include "richweb/gui/VuxREUrl.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv)
     RegisterImageViewMaker(makers);
     makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
     SetViewerSubViewMakers(std::move(makers));
+    // Pictures of the rare formats decode in the helper of the program folder.
+    RegisterHelperPictureReaders(QString::fromStdString(where.programDir));
     // One localizer for the run, created before any form and outliving them.
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);
