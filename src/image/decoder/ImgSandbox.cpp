@@ -12,7 +12,7 @@
 #include "image/core/ImgDecodeProtocol.h"
 
 bool ImgSetLimits(int cpuSeconds, int memoryMegabytes, std::string& error) {
-    close_range(kImgHelperReplyFd + 1, UINT_MAX, 0);
+    close_range(kImgHelperDoneFd + 1, UINT_MAX, 0);
     const rlimit noCore{0, 0};
     const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
     const rlimit as{rlim_t(memoryMegabytes) << 20, rlim_t(memoryMegabytes) << 20};
@@ -65,7 +65,7 @@ bool ImgEnterSandbox(std::string& error) {
         rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(writev), 0);
     } else {
         // Output only to standard error and the reply.
-        for (scmp_datum_t fd : {scmp_datum_t(2), scmp_datum_t(kImgHelperReplyFd)}) {
+        for (scmp_datum_t fd : {scmp_datum_t(2), scmp_datum_t(kImgHelperReplyFd), scmp_datum_t(kImgHelperDoneFd)}) {
             rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, fd));
             rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, fd));
         }
