@@ -136,6 +136,26 @@ TEST_F(RichEditTest, PrintingTheSelectionLeavesTheViewAsItWas)
     EXPECT_EQ(edit.PrintRich(printer, true, 1, QString()), 0);  // an empty selection prints nothing
 }
 
+TEST_F(RichEditTest, StepFontScalesRichTextAndKeepsTheSelection)
+{
+    TRichEditURL edit;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    edit.SetTextFont(font);
+    ASSERT_TRUE(edit.LoadRichFile(Make(QStringLiteral("s.rtf"), R"({\rtf1\fs24 twelve {\fs48 big}\par})")));
+    edit.SetSelection(2, 3);
+    EXPECT_EQ(edit.StepFont(true).pointSizeF(), 11);
+    QTextCursor c(edit.document());
+    c.setPosition(1);
+    EXPECT_NEAR(c.charFormat().fontPointSize(), 12 * 1.1, 0.01);
+    c.setPosition(9);
+    EXPECT_NEAR(c.charFormat().fontPointSize(), 24 * 1.1, 0.01);
+    EXPECT_EQ(edit.SelStart(), 2);
+    EXPECT_EQ(edit.SelLength(), 3);
+    edit.StepFont(false);
+    EXPECT_EQ(edit.StepFont(false).pointSizeF(), 9);
+}
+
 TEST_F(RichEditTest, ViewerShowsRichTextAndReprintsWithTheSameSelection)
 {
     ResetExtensionLists();

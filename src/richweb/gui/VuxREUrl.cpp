@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <climits>
 
 #include "richweb/core/RtfDocument.h"
 #include "richweb/gui/RtfToQt.h"
@@ -27,13 +28,49 @@ TRichEditURL::TRichEditURL(QWidget* parent) : QTextBrowser(parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     // Links in our text go through OnURLClick only; the browser never follows them.
     setSearchPaths({});
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, &TRichEditURL::ContinueLoading);
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (OnSelectionChange)
             OnSelectionChange();
     });
 }
 
-TRichEditURL::~TRichEditURL() = default;
+TRichEditURL::~TRichEditURL()
+{
+    builder_.reset();  // it refers to the model and the document
+}
+
+namespace {
+
+// Paragraphs put in before the control first shows (a screenful and more)
+// and in each later part; the parts keep the interface responsive.
+constexpr int kFirstParagraphs = 300;
+constexpr int kPartParagraphs = 2000;
+
+}  // namespace
+
+void TRichEditURL::ContinueLoading()
+{
+    if (!builder_)
+        return;
+    if (builder_->Step(kPartParagraphs))
+        builder_.reset();
+    else
+        loadTimer_->start();
+}
+
+void TRichEditURL::FinishLoading()
+{
+    loadTimer_->stop();
+    if (!builder_)
+        return;
+    while (!builder_->Step(INT_MAX)) {
+    }
+    builder_.reset();
+}
 
 void TRichEditURL::SetTextFont(const QFont& font)
 {
@@ -67,18 +104,24 @@ bool TRichEditURL::LoadRichFile(const QString& fileName)
 
 void TRichEditURL::Clear()
 {
+    loadTimer_->stop();
+    builder_.reset();
     model_.reset();
     clear();
 }
 
 void TRichEditURL::ShowRichDocument(std::unique_ptr<TRtfDocument> doc)
 {
+    loadTimer_->stop();
+    builder_.reset();
     model_ = std::move(doc);
     Rebuild();
 }
 
 void TRichEditURL::ShowPlainText(const QString& text)
 {
+    loadTimer_->stop();
+    builder_.reset();
     model_.reset();
     document()->setDefaultFont(textFont_);
     setPlainText(text);
@@ -91,9 +134,15 @@ void TRichEditURL::Rebuild()
         clear();
         return;
     }
+    loadTimer_->stop();
+    builder_.reset();
     document()->setDefaultFont(textFont_);
-    BuildRichDocument(*model_, *document(), textFont_, scale_);
-    MarkWebLinks(*document());
+    // The first screen goes in now, the rest in parts from the event loop.
+    builder_ = std::make_unique<TRichDocumentBuilder>(*model_, *document(), textFont_, scale_);
+    if (builder_->Step(kFirstParagraphs))
+        builder_.reset();
+    else
+        loadTimer_->start();
 }
 
 int64_t TRichEditURL::SelStart() const
@@ -109,6 +158,7 @@ int64_t TRichEditURL::SelLength() const
 
 int64_t TRichEditURL::TextLength() const
 {
+    const_cast<TRichEditURL*>(this)->FinishLoading();
     // The positions a selection can take: every character, without the
     // document's closing paragraph mark.
     return std::max(0, document()->characterCount() - 1);
@@ -116,6 +166,8 @@ int64_t TRichEditURL::TextLength() const
 
 void TRichEditURL::SetSelection(int64_t start, int64_t length)
 {
+    if (start + length > document()->characterCount() - 1)
+        FinishLoading();
     const int64_t total = TextLength();
     start = std::clamp<int64_t>(start, 0, total);
     length = std::clamp<int64_t>(length, 0, total - start);
@@ -123,6 +175,12 @@ void TRichEditURL::SetSelection(int64_t start, int64_t length)
     c.setPosition(static_cast<int>(start));
     c.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
     setTextCursor(c);
+}
+
+void TRichEditURL::SelectAll()
+{
+    FinishLoading();
+    selectAll();
 }
 
 std::string TRichEditURL::SelText() const
@@ -166,6 +224,7 @@ QFont TRichEditURL::StepFont(bool larger)
 
 int TRichEditURL::PrintRich(QPrinter& printer, bool selectionOnly, int copies, const QString& title)
 {
+    FinishLoading();
     return ::PrintRich(*this, printer, selectionOnly, copies, title);
 }
 

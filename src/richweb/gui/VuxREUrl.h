@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QMenu>
 #include <QTextBrowser>
+#include <QTimer>
 #include <memory>
 
+#include "richweb/gui/RtfToQt.h"
 #include "viewer/gui/VuSubViews.h"
 
 struct TRtfDocument;
@@ -34,7 +36,7 @@ public:
     int64_t SelLength() const override;
     void SetSelection(int64_t start, int64_t length) override;
     int64_t TextLength() const override;
-    void SelectAll() override { selectAll(); }
+    void SelectAll() override;
     std::string SelText() const override;
     bool CopySelection() override;
     QFont StepFont(bool larger) override;
@@ -55,14 +57,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+public:
+    // True while the end of a large document is still being put in.
+    bool Loading() const { return builder_ != nullptr; }
+    // Puts in whatever of the document is still missing, at once.
+    void FinishLoading();
+
 private:
     void Rebuild();
+    void ContinueLoading();
 
     bool plainText_ = true;
     QFont textFont_;
     double scale_ = 1.0;      // rich text sizes × this, from StepFont
     QPointer<QMenu> popup_;
     std::unique_ptr<TRtfDocument> model_;
+    // Fills the document part by part after the first screen (see Rebuild).
+    std::unique_ptr<TRichDocumentBuilder> builder_;
+    QTimer* loadTimer_ = nullptr;
 };
 
 // The maker the application registers for the viewer's rich text view.
