@@ -136,6 +136,33 @@ TEST_F(RichEditTest, PrintingTheSelectionLeavesTheViewAsItWas)
     EXPECT_EQ(edit.PrintRich(printer, true, 1, QString()), 0);  // an empty selection prints nothing
 }
 
+TEST_F(RichEditTest, LargeFilesShowTheirStartFirstAndTheRestFollows)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + " {\\b bold} text\\par\n";
+    rtf += "}";
+    const QString path = Make(QStringLiteral("big.rtf"), rtf);
+    TRichEditURL edit;
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    EXPECT_TRUE(edit.Loading());
+    EXPECT_LT(edit.document()->blockCount(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!edit.Loading(), 20000);
+    EXPECT_TRUE(edit.toPlainText().endsWith(QStringLiteral("Paragraph 4999 bold text")));
+
+    // Asking for a place beyond what is shown puts in the rest at once.
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    const QString whole = QStringLiteral("Paragraph 4999");
+    edit.SetSelection(edit.document()->characterCount() + 100000, 0);
+    EXPECT_FALSE(edit.Loading());
+    EXPECT_TRUE(edit.toPlainText().contains(whole));
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    edit.SelectAll();
+    EXPECT_FALSE(edit.Loading());
+    EXPECT_EQ(edit.SelLength(), edit.TextLength());
+    EXPECT_GT(edit.TextLength(), 100000);
+}
+
 TEST_F(RichEditTest, StepFontScalesRichTextAndKeepsTheSelection)
 {
     TRichEditURL edit;

@@ -6,6 +6,7 @@
 #include "richweb/core/RtfReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -429,9 +430,18 @@ bool IsSkippedDestination(TWord id)
 
 class TReader {
 public:
-    explicit TReader(std::string_view bytes) : tokens_(bytes) {}
+    explicit TReader(std::string_view bytes) : tokens_(bytes)
+    {
+        stack_.reserve(64);
+        stack_.emplace_back();
+    }
 
-    TRtfDocument Run();
+    // Reads on until the document holds `minBlocks` top-level blocks or the
+    // input is used up; true once it is (the document is then complete).
+    bool ReadSome(size_t minBlocks);
+    bool Finished() const { return finished_; }
+    const TRtfDocument& Document() const { return doc_; }
+    TRtfDocument& Document() { return doc_; }
 
 private:
     TGroupState& State() { return stack_.back(); }
@@ -458,6 +468,7 @@ private:
 
     TRtfTokenizer tokens_;
     TRtfDocument doc_;
+    bool finished_ = false;
     std::vector<TGroupState> stack_;
     int skippedDepth_ = 0;      // groups opened beyond the depth bound
     bool starPending_ = false;  // "\*" just read at a group's start
@@ -488,14 +499,17 @@ private:
     int picGoalW_ = 0, picGoalH_ = 0, picW_ = 0, picH_ = 0, picScaleX_ = 100, picScaleY_ = 100;
 };
 
-TRtfDocument TReader::Run()
+bool TReader::ReadSome(size_t minBlocks)
 {
-    stack_.reserve(64);
-    stack_.emplace_back();
-    for (;;) {
+    if (finished_)
+        return true;
+    while (doc_.blocks.size() < minBlocks) {
         const TRtfToken t = tokens_.Next();
-        if (t.kind == TRtfTokenKind::End)
-            break;
+        if (t.kind == TRtfTokenKind::End) {
+            if (stack_.size() > 1 || skippedDepth_ > 0)
+                doc_.damaged = true;
+            goto done;
+        }
         if (skippedDepth_ > 0) {
             if (t.kind == TRtfTokenKind::GroupOpen)
                 ++skippedDepth_;
@@ -582,14 +596,14 @@ TRtfDocument TReader::Run()
             break;
         }
     }
-    if (stack_.size() > 1 || skippedDepth_ > 0)
-        doc_.damaged = true;
+    return false;
 done:
+    finished_ = true;
     FlushBytes();
     if (!para_.runs.empty())
         EndParagraph();
     AdjustTables(0);
-    return std::move(doc_);
+    return true;
 }
 
 void TReader::PushGroup()
@@ -1200,7 +1214,36 @@ int CodepageOfCharset(int charset)
 TRtfDocument ReadRtf(std::string_view bytes)
 {
     TReader reader(bytes);
-    return reader.Run();
+    reader.ReadSome(SIZE_MAX);
+    return std::move(reader.Document());
+}
+
+struct TRtfReader::TState {
+    explicit TState(std::string b) : bytes(std::move(b)), reader(bytes) {}
+    std::string bytes;
+    TReader reader;
+};
+
+TRtfReader::TRtfReader(std::string bytes) : state_(std::make_unique<TState>(std::move(bytes))) {}
+
+TRtfReader::~TRtfReader() = default;
+
+bool TRtfReader::ReadSome(size_t minBlocks)
+{
+    const bool done = state_->reader.ReadSome(minBlocks);
+    if (done)
+        state_->bytes = std::string();  // the input is no longer needed
+    return done;
+}
+
+bool TRtfReader::Finished() const
+{
+    return state_->reader.Finished();
+}
+
+const TRtfDocument& TRtfReader::Document() const
+{
+    return state_->reader.Document();
 }
 
 std::u16string TRtfDocument::PlainText() const

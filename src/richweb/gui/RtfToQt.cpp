@@ -201,13 +201,13 @@ private:
 class TRichDocumentBuilder::TImpl {
 public:
     TImpl(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
-        : target_(target), builder_(doc, target, baseFont, scale), total_(doc.blocks.size())
+        : doc_(doc), target_(target), builder_(doc, target, baseFont, scale)
     {
     }
 
     bool Step(int paragraphs)
     {
-        if (next_ >= total_)
+        if (next_ >= doc_.blocks.size())
             return true;
         QTextCursor cursor(&target_);
         cursor.movePosition(QTextCursor::End);
@@ -216,14 +216,14 @@ public:
         next_ = builder_.InsertSome(cursor, next_, paragraphs);
         MarkWebLinks(target_, from);
         cursor.endEditBlock();
-        return next_ >= total_;
+        return next_ >= doc_.blocks.size();
     }
 
 private:
+    const TRtfDocument& doc_;
     QTextDocument& target_;
     TBuilder builder_;
     size_t next_ = 0;
-    size_t total_;
 };
 
 TRichDocumentBuilder::TRichDocumentBuilder(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont,

@@ -21,7 +21,8 @@ public:
     ~TRichDocumentBuilder();
 
     // Inserts about `paragraphs` more paragraphs (a table counts its cells'
-    // paragraphs and goes in whole). True once everything is in.
+    // paragraphs and goes in whole). True once every block the model holds
+    // now is in; a model still being read may grow, and Step goes on then.
     bool Step(int paragraphs);
 
 private:

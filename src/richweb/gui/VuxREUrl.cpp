@@ -7,8 +7,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <climits>
+#include <cstdint>
 
-#include "richweb/core/RtfDocument.h"
+#include "richweb/core/RtfReader.h"
 #include "richweb/gui/RtfToQt.h"
 #include "richweb/gui/VuxREProc.h"
 #include "text/core/VuxCodepages.h"
@@ -52,13 +53,23 @@ constexpr int kPartParagraphs = 2000;
 
 }  // namespace
 
+bool TRichEditURL::LoadPart(int paragraphs)
+{
+    const bool read = model_->ReadSome(model_->Document().blocks.size() + static_cast<size_t>(paragraphs));
+    const bool shown = builder_->Step(paragraphs);
+    return read && shown;
+}
+
 void TRichEditURL::ContinueLoading()
 {
     if (!builder_)
         return;
-    if (builder_->Step(kPartParagraphs))
+    if (LoadPart(kPartParagraphs)) {
         builder_.reset();
-    else
+        // The text is whole now: whoever shows "Select all" looks again.
+        if (OnSelectionChange)
+            OnSelectionChange();
+    } else
         loadTimer_->start();
 }
 
@@ -67,6 +78,7 @@ void TRichEditURL::FinishLoading()
     loadTimer_->stop();
     if (!builder_)
         return;
+    model_->ReadSome(SIZE_MAX);
     while (!builder_->Step(INT_MAX)) {
     }
     builder_.reset();
@@ -110,11 +122,11 @@ void TRichEditURL::Clear()
     clear();
 }
 
-void TRichEditURL::ShowRichDocument(std::unique_ptr<TRtfDocument> doc)
+void TRichEditURL::ShowRichDocument(std::unique_ptr<TRtfReader> reader)
 {
     loadTimer_->stop();
     builder_.reset();
-    model_ = std::move(doc);
+    model_ = std::move(reader);
     Rebuild();
 }
 
@@ -138,8 +150,8 @@ void TRichEditURL::Rebuild()
     builder_.reset();
     document()->setDefaultFont(textFont_);
     // The first screen goes in now, the rest in parts from the event loop.
-    builder_ = std::make_unique<TRichDocumentBuilder>(*model_, *document(), textFont_, scale_);
-    if (builder_->Step(kFirstParagraphs))
+    builder_ = std::make_unique<TRichDocumentBuilder>(model_->Document(), *document(), textFont_, scale_);
+    if (LoadPart(kFirstParagraphs))
         builder_.reset();
     else
         loadTimer_->start();
@@ -158,7 +170,6 @@ int64_t TRichEditURL::SelLength() const
 
 int64_t TRichEditURL::TextLength() const
 {
-    const_cast<TRichEditURL*>(this)->FinishLoading();
     // The positions a selection can take: every character, without the
     // document's closing paragraph mark.
     return std::max(0, document()->characterCount() - 1);
@@ -168,7 +179,7 @@ void TRichEditURL::SetSelection(int64_t start, int64_t length)
 {
     if (start + length > document()->characterCount() - 1)
         FinishLoading();
-    const int64_t total = TextLength();
+    const int64_t total = std::max(0, document()->characterCount() - 1);
     start = std::clamp<int64_t>(start, 0, total);
     length = std::clamp<int64_t>(length, 0, total - start);
     QTextCursor c(document());
@@ -213,6 +224,7 @@ QFont TRichEditURL::StepFont(bool larger)
     const int start = static_cast<int>(SelStart());
     const int length = static_cast<int>(SelLength());
     if (model_) {
+        FinishLoading();
         Rebuild();
     } else {
         document()->setDefaultFont(shown);
