@@ -85,6 +85,9 @@ struct TVuImageLook {
     bool transparent = false;        // MediaTransparent
     bool resample = false;           // MediaResample
     TColor resampleColor = 0x808080;  // MediaColor again, behind transparent pictures
+    // MediaFit, known before the load: a picture about to be fitted may be
+    // decoded reduced first.
+    bool fit = true;
 };
 
 class TVuImageView {
@@ -122,8 +125,15 @@ public:
     // False when there is no picture or the operation failed.
     virtual bool ApplyImageOp(int op, TColor background) = 0;
 
+    // Reads `fileName` ahead so that a later LoadPicture of it shows at
+    // once (the next file of the folder). By default nothing is read.
+    virtual void Preload(const QString& fileName) { (void)fileName; }
+
     // Raised when the user changed the box's options (its zoom).
     std::function<void()> OnOptionsChange;
+    // Raised when a picture LoadPicture left reading in the background has
+    // arrived (`error` empty) or failed (`error` is the message to show).
+    std::function<void(const QString& error)> OnLoaded;
 };
 
 // --- Media players (vmodeMedia, other extensions) ---------------------------------
@@ -221,8 +231,10 @@ public:
     virtual void CloseActive() = 0;
     virtual void ResizeActive(const QRect& rect) = 0;
     virtual void SendNewParams(const TVuPluginParams& params) = 0;
-    // True when printing worked or there was nothing to print.
-    virtual bool PrintActive() = 0;
+    // Has the active plugin print its file on `printer` (set up by the
+    // viewer's print dialog; not owned). True when printing worked or
+    // there was nothing to print.
+    virtual bool PrintActive(QPrinter* printer) = 0;
     virtual void FocusActive() = 0;
     // The active plugin's name (file name without folder and extension).
     virtual QString ActivePluginName() const = 0;

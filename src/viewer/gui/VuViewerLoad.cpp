@@ -155,6 +155,16 @@ void TVuViewer::EnsureImage()
     image_->Widget()->setGeometry(contentsRect());
     image_->Widget()->hide();
     image_->OnOptionsChange = [this] { emit OnOptionsChange(); };
+    // A picture read in the background reports here once it arrived; its
+    // error goes to the error box like one found at once.
+    image_->OnLoaded = [this](const QString& error) {
+        if (!image_)
+            return;
+        isIcon_ = isImage_ && image_->IsIcon();
+        isMetafile_ = isImage_ && image_->IsMetafile();
+        if (!error.isEmpty())
+            Report(error);
+    };
 }
 
 void TVuViewer::LoadImage(const TVuPicture* picture)
@@ -168,6 +178,7 @@ void TVuViewer::LoadImage(const TVuPicture* picture)
     look.transparent = mediaTransparent_;
     look.resample = mediaResample_;
     look.resampleColor = mediaColor_;
+    look.fit = mediaFit_;
     image_->SetLook(look);
     QString error;
     {
@@ -186,6 +197,13 @@ void TVuViewer::LoadImage(const TVuPicture* picture)
         image_->Widget()->setFocus();
     isIcon_ = image_->IsIcon();
     isMetafile_ = image_->IsMetafile();
+}
+
+void TVuViewer::PreloadImage(const QString& fileName)
+{
+    if (!isImage_ || !image_ || fileName.isEmpty() || !ExtensionInList(Utf8(fileName), ExtImagesList))
+        return;
+    image_->Preload(fileName);
 }
 
 TVuMediaPlayerView* TVuViewer::MediaPlayer() const
