@@ -92,6 +92,7 @@ TEST_F(WlxPluginsTest, DetectStrings)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].startsWith("Cannot load plugin " + Fixture("missing") + ": ")) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("pw_fixture_symbol_defined_nowhere"));
+    EXPECT_EQ(messages_[0].count(Fixture("missing")), 1);
 
     messages_.clear();
     qputenv("PEEKWELL_FIXTURE_THROW", "ListGetDetectString");

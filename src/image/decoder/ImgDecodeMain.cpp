@@ -5,6 +5,7 @@
 // files), then the limits and the seccomp filter go up, and only then is
 // the picture's first byte read.
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -115,10 +116,16 @@ bool AwaitRequest(std::string& request) {
     if (!c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int))) return false;
     int fds[2];
     std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+    // The socket moves to the done descriptor; the received descriptors
+    // (above 3, as the socket held 3) go where a helper started for the
+    // request finds them.
+    const int socket = fcntl(kImgHelperFileFd, F_DUPFD, 10);
     close(kImgHelperFileFd);
-    // Received descriptors are above 3, as the socket held 3.
-    if (dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0) return false;
-    if (fds[1] != kImgHelperReplyFd) close(fds[1]);
+    if (socket < 0 || dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0 ||
+        dup2(socket, kImgHelperDoneFd) < 0)
+        return false;
+    for (int fd : {fds[0], fds[1], socket})
+        if (fd > kImgHelperDoneFd) close(fd);
     request.assign(text, size_t(n));
     return true;
 }
@@ -127,7 +134,11 @@ bool AwaitRequest(std::string& request) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--spare") {
+    if (args.size() != 1 || args[0] != "--spare") {
+        // Only a spare has a done descriptor; whatever else sits there was
+        // inherited by mistake and must not be written to.
+        close(kImgHelperDoneFd);
+    } else {
         std::string request;
         if (!AwaitRequest(request)) return 0;
         args.clear();
@@ -181,7 +192,12 @@ int main(int argc, char** argv) {
     case TImgDecodeOutput::TKind::PostScript: rc = Reply(TImgReplyKind::PostScript, &out, {}) ? 0 : 3; break;
     default: rc = Error(out.Error.empty() ? "The picture could not be decoded" : out.Error);
     }
-    // The reply is complete: the libraries' clean-up and freeing the
-    // picture would only delay the viewer, which waits for the exit.
+    // The reply is complete: a spare says so at once (the viewer reads the
+    // reply without waiting for the process to end); the libraries'
+    // clean-up and freeing the picture would only delay it.
+    if (rc == 0) {
+        const char done = 1;
+        [[maybe_unused]] const ssize_t n = write(kImgHelperDoneFd, &done, 1);
+    }
     _exit(rc);
 }
