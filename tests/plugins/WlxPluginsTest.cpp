@@ -157,6 +157,25 @@ TEST_F(WlxPluginsTest, ShowsFileWithFlagsParamsAndHiddenWindow)
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(WlxPluginsTest, WindowDeletedElsewhereIsOnlyForgotten)
+{
+    // Handing the plugin a window that no longer exists would free it twice.
+    Add({"nextcount"});
+    host_.InitParams(&parent_, QString());
+    ASSERT_TRUE(Open(Make("one.txt")));
+    delete host_.ActiveWindow();
+    EXPECT_EQ(host_.ActiveWindow(), nullptr);
+    host_.ResizeActive(QRect(0, 0, 5, 5));
+    host_.SendNewParams(TVuPluginParams{});
+    EXPECT_TRUE(host_.PrintActive(nullptr));
+    // The next file cannot go to the lost window: a new one is made.
+    ASSERT_TRUE(Open(Make("two.txt")));
+    EXPECT_TRUE(LabelText().contains("loads=1"));
+    host_.CloseActive();
+    EXPECT_FALSE(host_.IsLoaded(1));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(WlxPluginsTest, RefusalsAndMissingListLoadPassToTheNextPlugin)
 {
     Add({"refuser", "noload", "label"});
