@@ -249,6 +249,22 @@ TEST_F(ImageBoxFilesTest, GifTransparencyFollowsTheRule)
     }
 }
 
+TEST_F(ImageBoxFilesTest, AStillGifDrawnOpaqueShowsItsTransparentColour)
+{
+    // One pixel of index 0 (red), which is also the transparent index.
+    const QString path = Put("clear.gif", GifBytes({{true, true, 0}}));
+    for (bool option : {false, true}) {
+        TVuImageLook look;
+        look.transparent = option;
+        box.SetLook(look);
+        box.LoadPicture(path, nullptr);
+        ASSERT_TRUE(box.WaitForPicture());
+        const QImage drawn = box.viewport()->grab().toImage();
+        const QPoint at = box.ImageControl()->geometry().center();
+        EXPECT_EQ(drawn.pixel(at) & 0xFFFFFFu, option ? 0x808080u : 0xFF0000u) << "option " << option;
+    }
+}
+
 TEST_F(ImageBoxFilesTest, ANewerLoadDropsTheOlderAndErrorsArriveAsMessages)
 {
     const QString first = Put("first.gif", GifBytes({{true, false, 0}}));
