@@ -294,6 +294,18 @@ TEST_F(ImageBoxFilesTest, APreloadedFileShowsWithoutWaiting)
     QTest::qWait(200);
     box.LoadPicture(next, nullptr);
     EXPECT_FALSE(box.ImageControl()->Picture().IsEmpty()) << "shown inside LoadPicture";
+
+    // Going elsewhere drops what was read ahead.
+    const QString other = Put("other.gif", GifBytes({{true, false, 0}}));
+    const QString later = Put("later.gif", GifBytes({{true, false, 0}}));
+    box.PreloadPicture(later);
+    QTest::qWait(200);
+    box.LoadPicture(other, nullptr);
+    ASSERT_TRUE(box.WaitForPicture());
+    box.LoadPicture(later, nullptr);
+    EXPECT_TRUE(box.ImageControl()->Picture().IsEmpty()) << "read again, not taken from before";
+    ASSERT_TRUE(box.WaitForPicture());
+    EXPECT_EQ(box.ImageControl()->Picture().FileName(), later);
 }
 
 }  // namespace
