@@ -171,7 +171,7 @@ int main(int argc, char** argv)
         // operation, and the result back into the picture.
         const double boxed = Best(runs, [&] {
             QImage image = picture;
-            TVuOpPicture pic{[&](QColor) { return image; }, [&] { return image; },
+            TVuOpPicture pic{[&] { return image.size(); }, [&](QColor) { return image; }, [&] { return image; },
                              [&](const QImage& i) { image = i; }};
             TVuImageEdits edits;
             edits.converted = true;

@@ -18,8 +18,8 @@ struct TFakePicture {
     QImage image;
     TVuOpPicture Ops()
     {
-        return TVuOpPicture{[this](QColor bg) { return FlattenImage(image, bg); }, [this] { return image; },
-                            [this](const QImage& i) { image = i; }};
+        return TVuOpPicture{[this] { return image.size(); }, [this](QColor bg) { return FlattenImage(image, bg); },
+                            [this] { return image; }, [this](const QImage& i) { image = i; }};
     }
 };
 

@@ -332,6 +332,7 @@ bool TVuImageBox::ApplyImageOp(int op, TColor background)
     if (!WaitForPicture() || image_->Picture().IsEmpty() || image_->Picture().IsPreview())
         return false;
     TVuOpPicture picture{
+        [this] { return image_->Picture().Size(); },
         [this](QColor back) {
             const TVuPicture& p = image_->Picture();
             return p.IsMetafile() ? p.RenderMetafile(p.Size(), back) : FlattenImage(p.Image(), back);

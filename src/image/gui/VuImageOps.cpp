@@ -1,12 +1,14 @@
 #include "image/gui/VuImageOps.h"
 
 #include <QPainter>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
 #include "image/core/VuImageSave.h"
 #include "image/gui/Fsel255.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuSystemColors.h"
 
 TVuBitmap BitmapFromImage(const QImage& image, TVuPixelFormat format)
 {
@@ -88,21 +90,74 @@ QImage FlattenImage(const QImage& image, QColor background)
     return out;
 }
 
+void StretchGraphicToBitmap(const TVuOpPicture& graphic, TVuBitmap& bitmap, const QRect& rect, QColor backColor,
+                            bool smooth)
+{
+    QImage scratch = graphic.flattened(backColor);
+    if (scratch.isNull() || rect.isEmpty())
+        return;
+    if (scratch.size() != rect.size())
+        scratch = scratch.scaled(rect.size(), Qt::IgnoreAspectRatio,
+                                 smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    if (rect == QRect(0, 0, bitmap.Width(), bitmap.Height())) {
+        // The whole bitmap: take the drawn pixels as they are.
+        const TVuPixelFormat format = bitmap.PixelFormat();
+        bitmap = BitmapFromImage(scratch, format);
+        return;
+    }
+    const TVuBitmap drawn = BitmapFromImage(scratch, bitmap.PixelFormat());
+    const QRect target = rect & QRect(0, 0, bitmap.Width(), bitmap.Height());
+    const int step = bitmap.BytesPerPixel();
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        std::memcpy(bitmap.ScanLine(y) + size_t(target.left()) * step,
+                    drawn.ScanLine(y - rect.top()) + size_t(target.left() - rect.left()) * step,
+                    size_t(target.width()) * step);
+}
+
+bool CorrectImageToBitmap(const TVuOpPicture& picture, TVuBitmap* bitmap, QColor backColor)
+{
+    if (!bitmap)
+        throw std::logic_error("CorrectImageToBitmap: bitmap not assigned.");
+    bool ok = false;
+    try {
+        const QSize size = picture.size();
+        *bitmap = TVuBitmap(size.width(), size.height(), TVuPixelFormat::pf24bit, TVuBitmap::kUninitialised);
+        bitmap->Fill(QColorToColor(backColor));
+        StretchGraphicToBitmap(picture, *bitmap, QRect(QPoint(0, 0), size), backColor, false);
+        ok = true;
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (bitmap->Empty())
+        throw std::logic_error("CorrectImageToBitmap: result bitmap is empty.");
+    return ok;
+}
+
+bool PictureToBitmap24(TVuOpPicture& picture, QColor backColor, TVuImageEdits& edits)
+{
+    if (edits.converted && edits.format == TVuPixelFormat::pf24bit)
+        return true;
+    try {
+        TVuBitmap bitmap;
+        const bool ok = CorrectImageToBitmap(picture, &bitmap, backColor);
+        picture.replace(ImageFromBitmap(std::move(bitmap)));
+        edits.converted = true;
+        edits.format = TVuPixelFormat::pf24bit;
+        return ok;
+    } catch (const std::logic_error&) {
+        return false;
+    }
+}
+
 bool ApplyImageOpTo(TVuOpPicture& picture, int op, QColor background, TVuImageEdits& edits, QWidget* dialogParent,
                     const TVuAskImageParam& ask)
 {
     try {
-        // Step 1: a 24-bit bitmap, converted only when it is not one yet.
-        const QImage current = edits.converted ? picture.raster() : picture.flattened(background);
-        TVuBitmap bitmap = BitmapFromImage(current, TVuPixelFormat::pf24bit);
-        if (bitmap.Empty())
+        // Step 1: a 24-bit bitmap, converted only when it is not one yet;
+        // the operations then read the picture's own pixels.
+        if (!PictureToBitmap24(picture, background, edits))
             return false;
-        if (!edits.converted || edits.format != TVuPixelFormat::pf24bit) {
-            picture.replace(ImageFromBitmap(std::move(bitmap)));
-            bitmap = BitmapFromImage(picture.raster(), TVuPixelFormat::pf24bit);  // shared again
-            edits.converted = true;
-            edits.format = TVuPixelFormat::pf24bit;
-        }
+        const TVuBitmap bitmap = BitmapFromImage(picture.raster(), TVuPixelFormat::pf24bit);
         if (op == ioNone)
             return true;
         const TVuAskImageParam asker =
@@ -110,9 +165,10 @@ bool ApplyImageOpTo(TVuOpPicture& picture, int op, QColor background, TVuImageEd
         const std::unique_ptr<TVuBitmap> result = RunImageOp(bitmap, TVuImageOp(op), asker);
         if (!result)
             return true;  // cancelled: the picture stays as converted
+        const TVuPixelFormat format = result->PixelFormat();
         picture.replace(ImageFromBitmap(std::move(*result)));
         edits.Record(op);
-        edits.format = result->PixelFormat();
+        edits.format = format;
         return true;
     } catch (const std::bad_alloc&) {
         ViewerMessage(u"Not enough memory for the picture operation");

@@ -36,14 +36,36 @@ QImage ImageFromBitmap(TVuBitmap bitmap);
 // An opaque image comes back as it is.
 QImage FlattenImage(const QImage& image, QColor background);
 
-// What the dispatcher needs of a picture: its raster now, as shown without
-// transparency over a given background (a metafile rendered at its size),
-// and a way to put a new raster in.
+// What the dispatcher needs of a picture: its size, its raster now, the
+// graphic as drawn without transparency over a given background (a
+// metafile rendered at its size), and a way to put a new raster in.
 struct TVuOpPicture {
+    std::function<QSize()> size;
     std::function<QImage(QColor background)> flattened;
     std::function<QImage()> raster;
     std::function<void(const QImage&)> replace;
 };
+
+// Draws the picture's graphic into `rect` of `bitmap`: the graphic over
+// `backColor` first (what it draws transparently takes that colour), then
+// stretched into the rectangle, smoothly or by dropping pixels. Parts of
+// `rect` outside the bitmap are clipped.
+void StretchGraphicToBitmap(const TVuOpPicture& graphic, TVuBitmap& bitmap, const QRect& rect, QColor backColor,
+                            bool smooth);
+
+// Makes `bitmap` a 24-bit bitmap of the picture's size showing the picture
+// over `backColor`. True when drawn; false when drawing failed (the bitmap
+// then holds as much as was drawn, at least the background). Throws
+// std::logic_error "CorrectImageToBitmap: bitmap not assigned." for a null
+// bitmap and "CorrectImageToBitmap: result bitmap is empty." when the
+// picture has no pixels.
+bool CorrectImageToBitmap(const TVuOpPicture& picture, TVuBitmap* bitmap, QColor backColor);
+
+// Makes the picture a 24-bit bitmap over `backColor` unless `edits` say it
+// is one already, and notes that in `edits`. A picture that failed to draw
+// becomes the bitmap as far as it was drawn, and the result is false; a
+// picture without pixels is left as it was, false.
+bool PictureToBitmap24(TVuOpPicture& picture, QColor backColor, TVuImageEdits& edits);
 
 // Runs operation `op` (TVuImageOp) on the picture:
 // 1. The first operation on a picture turns it into a 24-bit bitmap over
