@@ -14,7 +14,7 @@
 #include "image/core/VuImageOp.h"
 #include "image/core/VuJpegCodec.h"
 #include "image/core/VuJpegInfo.h"
-#include "text/core/AtomicFile.h"
+#include "image/core/VuPictureWriter.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ TVuSaveResult SavePictureOver(const std::string& fileName, const TVuBitmap& show
     auto content = EncodeForSave(format, original, shown, edits, exifApplied, result.error, &result.lossless);
     if (!content)
         return result;
-    if (!WriteFileAtomically(fileName, *content, result.error))
+    if (!ReplaceFileContent(fileName, *content, result.error))
         return result;
     result.ok = true;
     return result;
