@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -40,14 +41,13 @@ bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::string>& args,
-                             const std::vector<std::pair<int, int>>& fds, const TImgChildLimits& limits) {
-    TImgChildOutcome out;
+int SpawnImgChild(const std::string& path, const std::vector<std::string>& args,
+                  const std::vector<std::pair<int, int>>& fds, std::string& error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // Their reports would only clutter the viewer's own standard error; what
-    // went wrong comes back as the exit status or the reply.
+    // Their reports would only clutter the viewer's own output; what went
+    // wrong comes back as the exit status or the reply.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     for (const auto& [from, to] : fds) posix_spawn_file_actions_adddup2(&actions, from, to);
@@ -70,9 +70,14 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        out.StartError = std::strerror(rc);
-        return out;
+        error = std::strerror(rc);
+        return -1;
     }
+    return pid;
+}
+
+TImgChildOutcome WaitImgChild(int pid, const TImgChildLimits& limits) {
+    TImgChildOutcome out;
     out.Started = true;
     if (limits.CpuSeconds > 0) {
         const rlimit cpu{rlim_t(limits.CpuSeconds), rlim_t(limits.CpuSeconds + 1)};
@@ -82,7 +87,6 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
         const rlimit as{rlim_t(limits.MemoryBytes), rlim_t(limits.MemoryBytes)};
         prlimit(pid, RLIMIT_AS, &as, nullptr);
     }
-
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.TimeoutSeconds);
     if (!WaitUntil(pid, deadline)) {
         kill(pid, SIGKILL);
@@ -94,4 +98,45 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
     if (WIFEXITED(status)) out.ExitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) out.Signal = WTERMSIG(status);
     return out;
+}
+
+TImgChildOutcome WaitImgChildOrDone(int pid, int doneFd, const TImgChildLimits& limits) {
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) return WaitImgChild(pid, limits);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.TimeoutSeconds);
+    bool done = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p[2] = {{doneFd, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const int rc = poll(p, 2, int(left.count()));
+        if (rc < 0 && errno != EINTR) break;
+        if (rc <= 0) continue;
+        char byte = 0;
+        if ((p[0].revents & POLLIN) && read(doneFd, &byte, 1) == 1 && byte == 1) {
+            done = true;
+            break;
+        }
+        // The child ended (or closed the socket) without saying it was done.
+        if (p[1].revents || p[0].revents) break;
+    }
+    close(pidfd);
+    if (!done) return WaitImgChild(pid, TImgChildLimits{int(std::max<long>(1, std::chrono::duration_cast<std::chrono::seconds>(
+                                                             deadline - std::chrono::steady_clock::now()).count())), 0, 0});
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    TImgChildOutcome out;
+    out.Started = true;
+    out.ExitCode = 0;
+    return out;
+}
+
+TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::string>& args,
+                             const std::vector<std::pair<int, int>>& fds, const TImgChildLimits& limits) {
+    TImgChildOutcome out;
+    const int pid = SpawnImgChild(path, args, fds, out.StartError);
+    if (pid < 0) return out;
+    return WaitImgChild(pid, limits);
 }
