@@ -128,14 +128,15 @@ TEST_F(Mediaplr, EveryCallAgainstAVideo)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(api.pos(), paused);  // paused streams stay put
 
-    // Played to the end: the position equals the duration, playing stops.
+    // Played to the end: the position equals the duration, and the stream
+    // counts as played until it is stopped.
     api.seek(api.duration() - 3'000'000);
     api.play();
     ASSERT_TRUE(WaitFor([] { return api.pos() == api.duration(); })) << api.pos() << " " << api.duration();
-    EXPECT_EQ(api.played(), 0);
+    EXPECT_EQ(api.played(), 1);
     // Play from the end starts again from the beginning.
     api.play();
-    EXPECT_TRUE(WaitFor([] { return api.played() == 1 && api.pos() < 10'000'000; }));
+    EXPECT_TRUE(WaitFor([] { return api.pos() < 10'000'000; }));
 
     api.stop();
     EXPECT_EQ(api.played(), 0);

@@ -16,6 +16,9 @@
 #include <QFrame>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/core/FileCopy.h"
@@ -232,6 +235,7 @@ void TForm1::openfile(const QString& fileName, bool selectFolder, bool load)
     CurrentDir = FolderOf(name);
     CurrentFile = name;
     ListedFile = name;
+    timer1->stop();
     listview->SetCurrentFile(name);
     if (selectFolder)
         ShowFolder(QDir::cleanPath(CurrentDir));
@@ -266,6 +270,7 @@ void TForm1::openfile(const QString& fileName, bool selectFolder, bool load)
 
 void TForm1::openlite(const QString& name)
 {
+    timer1->stop();
     if (IsMediaName(name)) {
         switch (mediamode) {
         case 0:
@@ -286,6 +291,17 @@ void TForm1::openlite(const QString& name)
 
 void TForm1::StartExternalMedia(const QString& name)
 {
+    if (!options_.mediaLibraryError.isEmpty()) {
+        // Without the library the viewer's own player plays the file; the
+        // reason is told once.
+        if (!mediaLibraryReported_) {
+            mediaLibraryReported_ = true;
+            ViewerMessage(options_.mediaLibraryError, this);
+        }
+        viewer->SetMediaMode(vmmodeWMP64);
+        viewer->Open(name);
+        return;
+    }
     viewer->Open(QString());
     leftpanel->resize(kPanelWidth, kRowHeight);
     rightpanel->resize(kPanelWidth, kRowHeight);
@@ -294,14 +310,17 @@ void TForm1::StartExternalMedia(const QString& name)
     ToolButton(QStringLiteral("btnprint"))->setEnabled(false);
 
     // The panel lies over the bottom of the viewer.
-    mediapanel1->setGeometry(viewer->x(), viewer->height() - mediapanel1->height(), viewer->width(),
-                             mediapanel1->height());
+    PlaceMediaPanel();
     mediapanel1->show();
-    mediapanel1->raise();
     media_->loadMediaFile(CurrentFile, viewer);
-    // Playback starts from the beginning; the panel's bar, volume gauge and
-    // play button take it from here.
-    media_->setMediaStreamPos(0);
+    mediapanel1->raise();
+    // Playback starts from the beginning with the library's volume.
+    mediapos->setMaximum(static_cast<int>(std::max<int64_t>(media_->getMediaStreamDuration() / 10000, 1)));
+    mediapos->setValue(0);
+    mediaposChange();
+    volumepos->setValue(media_->getWaveOutVolume());
+    playpause->click();
+    timer1->start();
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + name);
 }
 

@@ -3,8 +3,10 @@
 
 #include "app/gui/Form1.h"
 #include "app/gui/LocalizerSeam.h"
+#include "app/gui/MediaPlrLibrary.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "media/gui/MediaPlayers.h"
 #include "text/gui/VuMessageBox.h"
 
 namespace {
@@ -43,6 +45,19 @@ int main(int argc, char** argv)
         options.parameters << QString::fromLocal8Bit(argv[i]);
     options.useCommandLine = false;
     options.localizer = &localizerSeam;
+
+    // The viewer's players, and the media library from the program folder
+    // (the window plays through it with mediamode 2). Both outlive the window.
+    TVuSubViewMakers makers = ViewerSubViewMakers();
+    makers.mediaPlayer = MakeMediaPlayer;
+    SetViewerSubViewMakers(makers);
+    TMediaPlrLibrary mediaLibrary(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (mediaLibrary.Loaded()) {
+        options.media = &mediaLibrary;
+    } else {
+        options.mediaLibraryError = mediaLibrary.Error();
+        qWarning("%s", qPrintable(mediaLibrary.Error()));
+    }
 
     TForm1 form(std::move(options));
     SignalCloser closer;

@@ -70,10 +70,13 @@ std::unique_ptr<TMpvEngine> TMpvEngine::Create(const TMpvOptions& options, std::
         {"config", "no"},          {"load-scripts", "no"},     {"osc", "no"},
         {"ytdl", "no"},            {"terminal", "no"},         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"}, {"input-cursor", "no"},   {"cursor-autohide", "no"},
-        {"idle", "yes"},           {"keep-open", "yes"},       {"force-window", "no"},
+        {"idle", "yes"},           {"keep-open", "yes"},       {"keep-open-pause", "no"},       {"force-window", "no"},
         {"audio-fallback-to-null", "yes"}, {"hwdec", "no"},    {"audio-display", "no"},
         {"sub-auto", "no"},        {"audio-file-auto", "no"},  {"resume-playback", "no"},
         {"save-position-on-quit", "no"}, {"stop-screensaver", "no"},
+        // Outputs that draw into the window they are given: the GPU one, or
+        // plain X11 where mpv refuses a software OpenGL renderer.
+        {"vo", "gpu,x11"},
     };
     for (const auto& [name, value] : defaults)
         SetOption(h, name, value);
@@ -151,7 +154,7 @@ void TMpvEngine::Load(const std::string& path, int64_t window, bool play)
         entry_ = -1;
         awaitingStart_ = true;
     }
-    if (window != window_) {
+    if (window != window_ && window != 0) {
         // A picture moving to another window needs a fresh video output:
         // close the old file first, then name the window.
         Command({"stop"});

@@ -4,8 +4,8 @@
 // events, so no call here waits on the decoder: the user-interface thread
 // never blocks on mpv except while a core is created or destroyed.
 //
-// One file at a time. The file stays open at its end (paused on the last
-// frame), so the position can equal the duration and play starts it again.
+// One file at a time. The file stays open at its end (on the last frame,
+// eof set), so the position can equal the duration and play starts it again.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     struct TState {
         bool loaded = false;   // a file was asked for and has not failed or been freed
         bool ready = false;    // the file is open (its duration and tracks are known)
-        bool paused = false;   // paused (also at the end of the file)
+        bool paused = false;   // paused by a call (the end of the file does not pause)
         bool eof = false;      // the position is at the end of the file
         bool ended = false;    // the file was closed at its end; play loads it again
         bool video = false;    // the file has a picture
@@ -64,10 +64,11 @@ public:
     // (post to your own thread). Set it before the first Load.
     void SetNotify(std::function<void()> notify);
 
-    // Opens `path` (UTF-8, any length), drawing video into X11 window
-    // `window` when it is not 0, playing at once with `play`, else paused
+    // Opens `path` (UTF-8, any length), playing at once with `play`, else paused
     // on the first frame. Returns at once; a failure shows later as loaded
-    // false with `error` set.
+    // false with `error` set. The picture goes to the X11 window named by
+    // the option "wid" at Create; mpv 0.35 does not move a picture to a
+    // window named later, so `window` is only tried when not 0.
     void Load(const std::string& path, int64_t window = 0, bool play = true);
     // Closes the file; nothing happens without one.
     void Free();

@@ -107,24 +107,25 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
     const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
     const bool picture = !PictureOff();
     media::TMpvOptions options;
-    if (picture && !x11)
+    if (picture && x11) {
+        // mpv draws into this native window; it must know it when it starts.
+        surface_ = new QWidget(this);
+        surface_->setAttribute(Qt::WA_NativeWindow);
+        surface_->setAttribute(Qt::WA_PaintOnScreen);
+        surface_->setAttribute(Qt::WA_NoSystemBackground);
+        surface_->setMouseTracking(true);
+        surfaceKind_ = QStringLiteral("x11");
+        options.emplace_back("wid", std::to_string(static_cast<int64_t>(surface_->winId())));
+    } else if (picture) {
         options.emplace_back("vo", "libmpv");
+    }
     std::string error;
     engine_ = media::TMpvEngine::Create(options, &error);
     if (!engine_) {
         startError_ = QString::fromStdString(error);
         return;
     }
-    if (picture && x11) {
-        surface_ = new QWidget(this);
-        surface_->setAttribute(Qt::WA_NativeWindow);
-        surface_->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        // mpv paints this window; Qt must not paint over it.
-        surface_->setAttribute(Qt::WA_PaintOnScreen);
-        surface_->setAttribute(Qt::WA_NoSystemBackground);
-        surface_->setMouseTracking(true);
-        surfaceKind_ = QStringLiteral("x11");
-    } else if (picture) {
+    if (picture && !x11) {
         glSurface_ = new TMpvGlSurface(engine_->Handle(), this);
         glSurface_->OnReady = [this] {
             if (!pendingFile_.isEmpty()) {
@@ -169,8 +170,7 @@ void TMpvView::Load(const QString& fileName, bool play)
         glSurface_->show();
         return;
     }
-    const int64_t window = surfaceKind_ == QLatin1String("x11") ? static_cast<int64_t>(surface_->winId()) : 0;
-    engine_->Load(path, window, play);
+    engine_->Load(path, 0, play);
 }
 
 void TMpvView::Free()

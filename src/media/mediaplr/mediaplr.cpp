@@ -22,6 +22,7 @@ struct TLibrary {
     std::mutex mutex;
     std::shared_future<std::shared_ptr<TMpvEngine>> starting;
     std::string startError;
+    int64_t window = 0;  // the window the core draws into
     int32_t waveOut = 65535;
     int32_t video[4] = {0, 0, 0, 0};
     std::string refusal;  // a load refused before it reached the core
@@ -33,16 +34,29 @@ TLibrary& Lib()
     return lib;
 }
 
-// Starts the core once, in the background.
-void StartEngine()
+// Starts a core in the background, drawing into X11 window `window` (0:
+// none). mpv takes its window only when it starts, so a load into another
+// window starts a new core (the old one is shut down first).
+void StartEngine(int64_t window, bool replace)
 {
     TLibrary& lib = Lib();
+    std::shared_future<std::shared_ptr<TMpvEngine>> old;
+    {
+        std::lock_guard lock(lib.mutex);
+        if (lib.starting.valid() && (!replace || lib.window == window))
+            return;
+        old = std::move(lib.starting);
+        lib.starting = {};
+    }
+    old = {};  // the last reference: the old core shuts down here
     std::lock_guard lock(lib.mutex);
-    if (lib.starting.valid())
-        return;
-    lib.starting = std::async(std::launch::async, [] {
+    lib.window = window;
+    lib.starting = std::async(std::launch::async, [window] {
                        std::string error;
-                       std::shared_ptr<TMpvEngine> engine(TMpvEngine::Create({}, &error));
+                       media::TMpvOptions options;
+                       if (window != 0)
+                           options.emplace_back("wid", std::to_string(window));
+                       std::shared_ptr<TMpvEngine> engine(TMpvEngine::Create(options, &error));
                        if (!engine) {
                            std::lock_guard inner(Lib().mutex);
                            Lib().startError = error;
@@ -56,7 +70,7 @@ void StartEngine()
 TMpvEngine* Engine(bool start, bool wait = false)
 {
     if (start)
-        StartEngine();
+        StartEngine(0, false);
     std::shared_future<std::shared_ptr<TMpvEngine>> starting;
     {
         std::lock_guard lock(Lib().mutex);
@@ -80,7 +94,8 @@ void Fill(char* buffer, const std::string& text)
 
 void Load(char* buffer, const std::string& name, uintptr_t window)
 {
-    TMpvEngine* engine = Engine(true, true);
+    StartEngine(static_cast<int64_t>(window), true);
+    TMpvEngine* engine = Engine(false, true);
     std::string refusal;
     if (!engine) {
         std::lock_guard lock(Lib().mutex);
@@ -99,7 +114,7 @@ void Load(char* buffer, const std::string& name, uintptr_t window)
         return;
     }
     engine->SetVolume(media::WaveOutToMpvVolume(getWaveOutVolume()));
-    engine->Load(name, static_cast<int64_t>(window), false);
+    engine->Load(name, 0, false);
 }
 
 }  // namespace
@@ -129,7 +144,7 @@ MPBOOL MediaStreamPlayed(void)
     if (!engine)
         return 0;
     const TMpvEngine::TState s = engine->State();
-    return s.loaded && !s.paused && !s.eof ? 1 : 0;
+    return s.loaded && !s.paused ? 1 : 0;
 }
 
 MPBOOL VideoAvailable(void)

@@ -37,7 +37,9 @@ MEDIAPLR_API void loadMediaFileUtf8(char* buffer, const char* name, uintptr_t wi
 /* True from loadMediaFile until freeMediaStream, or until the file turns
  * out to be unplayable. */
 MEDIAPLR_API MPBOOL MediaStreamAvailable(void);
-/* True while the stream plays (false when paused, stopped or at its end). */
+/* True while the stream plays: from playMediaStream until pause or stop.
+ * A stream that has reached its end stays "played" (at its last frame,
+ * position = duration) until it is stopped, so the caller sees the end. */
 MEDIAPLR_API MPBOOL MediaStreamPlayed(void);
 /* True when the stream has a picture. */
 MEDIAPLR_API MPBOOL VideoAvailable(void);
