@@ -198,6 +198,9 @@ public:
     void timer1Timer();
     void viewerResize();
     void mediapanel1Click();
+    // The timer's look at the cursor: `cursor` in screen coordinates, the
+    // widget under it, the time now.
+    void IdleCursorStep(const QPoint& cursor, QWidget* underCursor, qint64 nowMs);
     // "With another program": the chooser of installed programs for the
     // viewed file.
     void N12Click();

@@ -16,7 +16,7 @@
 
 #include "app/gui/Form1.h"
 #include "media/core/MediaMath.h"
-#include "text/gui/VuMessageBox.h"
+#include "text/core/VuViewerMsg.h"
 #include "viewer/gui/VuViewer.h"
 
 namespace {
@@ -195,19 +195,8 @@ void TForm1::timer1Timer()
         return;
     TimerBusy = true;
 
-    // The cursor rests over idle video: hide it after two seconds.
     const QPoint cursor = QCursor::pos();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastIdleCheck_ >= 2000) {
-        lastIdleCheck_ = now;
-        QWidget* atViewer = viewer->childAt(1, 1);
-        if (!atViewer)
-            atViewer = viewer;
-        if (cursor == SampledCursorPos && CursorShown && mediapanel1->isHidden() && !ToolbarShown &&
-            QApplication::widgetAt(cursor) == atViewer)
-            SetCursorShown(false);
-    }
-    SampledCursorPos = cursor;
+    IdleCursorStep(cursor, QApplication::widgetAt(cursor), QDateTime::currentMSecsSinceEpoch());
 
     // A file the library could not play: say so once and stop.
     if (!media_->MediaStreamAvailable()) {
@@ -217,16 +206,19 @@ void TForm1::timer1Timer()
         if (!error.isEmpty()) {
             mlabel->setText(error);
             TimerBusy = false;
-            ViewerMessage(error, this);
+            ViewerMessage(error.toStdU16String());
             return;
         }
     }
 
     const int64_t duration = media_->getMediaStreamDuration();
     if (duration > 0) {
-        const int64_t position = media_->getMediaStreamPos();
-        if (position == duration)
+        int64_t position = media_->getMediaStreamPos();
+        if (position == duration) {
+            // The end: stop goes back to the start, and the bar with it.
             stop->click();
+            position = media_->getMediaStreamPos();
+        }
         // The bar counts milliseconds.
         mediapos->setMaximum(static_cast<int>(std::max<int64_t>(duration / 10000, 1)));
         mediapos->setValue(static_cast<int>(position / 10000));
@@ -235,6 +227,22 @@ void TForm1::timer1Timer()
     if (media_->getWaveOutVolume() != volumepos->value())
         volumepos->setValue(media_->getWaveOutVolume());
     TimerBusy = false;
+}
+
+void TForm1::IdleCursorStep(const QPoint& cursor, QWidget* underCursor, qint64 nowMs)
+{
+    // The cursor rests over idle video: hide it once it has stayed put
+    // between two looks two seconds apart.
+    if (nowMs - lastIdleCheck_ >= 2000) {
+        lastIdleCheck_ = nowMs;
+        QWidget* atViewer = viewer->childAt(1, 1);
+        if (!atViewer)
+            atViewer = viewer;
+        if (cursor == SampledCursorPos && CursorShown && mediapanel1->isHidden() && !ToolbarShown &&
+            underCursor == atViewer)
+            SetCursorShown(false);
+    }
+    SampledCursorPos = cursor;
 }
 
 void TForm1::viewerResize()

@@ -30,6 +30,7 @@
 #include "app/gui/ShellListView.h"
 #include "app/gui/SpeedButton.h"
 #include "i18n/core/MessageStrings.h"
+#include "text/core/VuViewerMsg.h"
 #include "text/gui/VuMessageBox.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
@@ -296,7 +297,7 @@ void TForm1::StartExternalMedia(const QString& name)
         // reason is told once.
         if (!mediaLibraryReported_) {
             mediaLibraryReported_ = true;
-            ViewerMessage(options_.mediaLibraryError, this);
+            ViewerMessage(options_.mediaLibraryError.toStdU16String());
         }
         viewer->SetMediaMode(vmmodeWMP64);
         viewer->Open(name);
@@ -450,9 +451,13 @@ void TForm1::N12Click()
 void TForm1::viewerFileLoad()
 {
     ViewModeItem(viewer->Mode())->setChecked(true);
-    if (media_->MediaStreamAvailable())
+    if (media_->MediaStreamAvailable()) {
+        // The viewer shows a file now: the stream and its panel go.
+        mediapanel1->hide();
         media_->freeMediaStream();
-    if (IsMediaName(CurrentFile) && mediamode == 2) {
+    }
+    // Without the library the viewer's player plays media files instead.
+    if (IsMediaName(CurrentFile) && mediamode == 2 && options_.mediaLibraryError.isEmpty()) {
         // A media file reached through a shortcut plays in the library,
         // not in the viewer.
         viewer->Open(QString());
