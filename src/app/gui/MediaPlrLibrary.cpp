@@ -21,7 +21,8 @@ bool Bind(void* lib, T& fn, const char* name, QString& missing)
 
 TMediaPlrLibrary::TMediaPlrLibrary(const QString& folder)
 {
-    const QString path = folder + QStringLiteral("libmediaplr.so");
+    const QString path = folder + (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) +
+                         QStringLiteral("libmediaplr.so");
     if (!QFileInfo::exists(path)) {
         error_ = QStringLiteral("The media library %1 is missing; audio and video play in the viewer's players.").arg(path);
         return;
