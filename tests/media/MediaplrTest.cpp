@@ -31,6 +31,7 @@ struct TApi {
     decltype(&::getWaveOutVolume) getVolume = nullptr;
     decltype(&::setWaveOutVolume) setVolume = nullptr;
     decltype(&::getMediaStreamError) error = nullptr;
+    decltype(&::MediaStreamPresented) presented = nullptr;
 };
 
 template <class T>
@@ -63,6 +64,7 @@ protected:
         Bind(api.lib, api.getVolume, "getWaveOutVolume");
         Bind(api.lib, api.setVolume, "setWaveOutVolume");
         Bind(api.lib, api.error, "getMediaStreamError");
+        Bind(api.lib, api.presented, "MediaStreamPresented");
     }
     void TearDown() override { api.free(); }
 
@@ -112,6 +114,7 @@ TEST_F(Mediaplr, EveryCallAgainstAVideo)
     // 2 s of video in 100-ns units, as the container gives it.
     EXPECT_NEAR(static_cast<double>(api.duration()), 2e7, 0.1e7);
     EXPECT_TRUE(WaitFor([] { return api.video() == 1; }));
+    EXPECT_TRUE(WaitFor([] { return api.presented() == 1; }));  // the first picture, while paused
     EXPECT_EQ(api.played(), 0);  // loaded at the start, paused
     api.setVideoPos(0, 0, 640, 480);
 
@@ -147,6 +150,7 @@ TEST_F(Mediaplr, EveryCallAgainstAVideo)
     EXPECT_EQ(api.available(), 0);
     EXPECT_EQ(api.duration(), 0);
     EXPECT_EQ(api.video(), 0);
+    EXPECT_EQ(api.presented(), 0);
 }
 
 TEST_F(Mediaplr, WaveOutVolumeRoundTripsAndClamps)

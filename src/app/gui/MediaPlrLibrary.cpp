@@ -49,7 +49,8 @@ TMediaPlrLibrary::TMediaPlrLibrary(const QString& folder)
                     Bind(lib, a.freeMediaStream, "freeMediaStream", missing) &&
                     Bind(lib, a.getWaveOutVolume, "getWaveOutVolume", missing) &&
                     Bind(lib, a.setWaveOutVolume, "setWaveOutVolume", missing) &&
-                    Bind(lib, a.getMediaStreamError, "getMediaStreamError", missing);
+                    Bind(lib, a.getMediaStreamError, "getMediaStreamError", missing) &&
+                    Bind(lib, a.MediaStreamPresented, "MediaStreamPresented", missing);
     if (!ok) {
         error_ = QStringLiteral("The media library %1 lacks the function %2.").arg(path, missing);
         dlclose(lib);
@@ -189,4 +190,9 @@ QString TMediaPlrLibrary::StreamError()
     char text[512];
     api_.getMediaStreamError(text, sizeof text);
     return QString::fromUtf8(text);
+}
+
+bool TMediaPlrLibrary::MediaStreamPresented()
+{
+    return Loaded() && api_.MediaStreamPresented() != 0;
 }

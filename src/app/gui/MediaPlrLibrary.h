@@ -46,6 +46,8 @@ public:
     void pauseMediaStream() override;
     void stopMediaStream() override;
     QString StreamError() override;
+    // True once the stream's first picture is shown (first sound for audio).
+    bool MediaStreamPresented();
 
 private:
     struct TApi {
@@ -66,6 +68,7 @@ private:
         int32_t (*getWaveOutVolume)() = nullptr;
         void (*setWaveOutVolume)(int32_t) = nullptr;
         int32_t (*getMediaStreamError)(char*, int32_t) = nullptr;
+        uint8_t (*MediaStreamPresented)() = nullptr;
     };
 
     TApi api_;

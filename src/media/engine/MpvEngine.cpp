@@ -11,7 +11,7 @@ namespace media {
 namespace {
 
 // Reply ids of the observed properties.
-enum : uint64_t { kPause = 1, kEof, kDuration, kTimePos, kVid, kVolume, kMute };
+enum : uint64_t { kPause = 1, kEof, kDuration, kTimePos, kVid, kVolume, kMute, kIdle };
 
 void SetOption(mpv_handle* h, const std::string& name, const std::string& value)
 {
@@ -98,6 +98,7 @@ std::unique_ptr<TMpvEngine> TMpvEngine::Create(const TMpvOptions& options, std::
     mpv_observe_property(h, kVid, "vid", MPV_FORMAT_INT64);
     mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
     mpv_observe_property(h, kMute, "mute", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
     std::unique_ptr<TMpvEngine> engine(new TMpvEngine(h));
     engine->thread_ = std::thread([e = engine.get()] { e->Run(); });
     return engine;
@@ -144,8 +145,10 @@ void TMpvEngine::Load(const std::string& path, int64_t window, bool play)
         const uint64_t stops = state_.stops;
         const double volume = state_.volume;
         const bool mute = state_.mute;
+        const bool idle = state_.idle;
         state_ = TState{};
         state_.loaded = true;
+        state_.idle = idle;
         state_.stops = stops;
         state_.volume = volume;
         state_.mute = mute;
@@ -176,7 +179,9 @@ void TMpvEngine::Free()
         const uint64_t stops = state_.stops;
         const double volume = state_.volume;
         const bool mute = state_.mute;
+        const bool idle = state_.idle;
         state_ = TState{};
+        state_.idle = idle;
         state_.stops = stops;
         state_.volume = volume;
         state_.mute = mute;
@@ -322,6 +327,15 @@ void TMpvEngine::Run()
                 }
                 break;
             }
+            case MPV_EVENT_PLAYBACK_RESTART:
+                // mpv restarts playback once the first frame is out, after
+                // the load and after every seek.
+                if (state_.loaded && entry_ >= 0) {
+                    state_.presented = true;
+                    ++state_.restarts;
+                    changed = true;
+                }
+                break;
             case MPV_EVENT_FILE_LOADED:
                 if (state_.loaded && entry_ >= 0) {
                     state_.ready = true;
@@ -384,6 +398,9 @@ void TMpvEngine::Run()
                 case kMute:
                     if (has)
                         state_.mute = *static_cast<int*>(prop->data) != 0;
+                    break;
+                case kIdle:
+                    state_.idle = has && *static_cast<int*>(prop->data) != 0;
                     break;
                 default:
                     break;

@@ -49,6 +49,9 @@ public:
         bool mute = false;
         std::string error;     // why the last file could not be played; empty otherwise
         uint64_t stops = 0;    // how many times playback has reached the end
+        bool presented = false;  // the file's first picture (or first sound) is out
+        uint64_t restarts = 0;   // playback (re)started: after the load and after every seek
+        bool idle = true;        // the core holds no file at all
     };
 
     // Creates and starts a core with Peekwell's defaults, then `options`

@@ -41,6 +41,7 @@ public:
     QWidget* DisplayPanel() const { return display_; }
     QSlider* TrackBar() const { return trackBar_; }
     QTimer* PositionTimer() const { return positionTimer_; }
+    TMpvView* View() const { return view_; }
 
     // TVuMediaPlayerView
     QWidget* Widget() override { return this; }

@@ -153,6 +153,15 @@ MPBOOL VideoAvailable(void)
     return engine && engine->State().video ? 1 : 0;
 }
 
+MPBOOL MediaStreamPresented(void)
+{
+    TMpvEngine* engine = Engine(false);
+    if (!engine)
+        return 0;
+    const TMpvEngine::TState s = engine->State();
+    return s.loaded && s.presented ? 1 : 0;
+}
+
 int64_t getMediaStreamDuration(void)
 {
     TMpvEngine* engine = Engine(false);

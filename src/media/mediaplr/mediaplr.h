@@ -71,6 +71,10 @@ MEDIAPLR_API void freeMediaStream(void);
 MEDIAPLR_API int32_t getWaveOutVolume(void);
 MEDIAPLR_API void setWaveOutVolume(int32_t volume);
 
+/* True once the stream's first picture has been shown (for audio: once it
+ * is ready to sound); false without a stream. */
+MEDIAPLR_API MPBOOL MediaStreamPresented(void);
+
 /* Why the last file could not be played, as a NUL-terminated text cut to
  * `size` bytes; the result is the full length (0: no error). */
 MEDIAPLR_API int32_t getMediaStreamError(char* buffer, int32_t size);
