@@ -19,7 +19,10 @@ trap 'rm -rf "$work"; dpkg --purge peekwell >/dev/null 2>&1 || true' EXIT
 deb="$(tail -n 1 "$work/package.log")"
 [ -f "$deb" ] || fail "no package built"
 
-find /usr | sort > "$work/usr.before"
+# The desktop's caches (icon theme, MIME associations) are rebuilt by other
+# packages' triggers when ours comes and goes; they are not ours to remove.
+usr_files() { find /usr ! -name icon-theme.cache ! -name mimeinfo.cache | sort; }
+usr_files > "$work/usr.before"
 dpkg -i "$deb" >/dev/null
 [ "$(command -v peekwell)" = /usr/bin/peekwell ] || fail "peekwell is not on PATH as /usr/bin/peekwell"
 version="$(peekwell --version)"
@@ -31,7 +34,7 @@ man -w peekwell >/dev/null 2>&1 || [ -f /usr/share/man/man1/peekwell.1.gz ] || f
 dpkg -L peekwell > "$work/files"
 
 dpkg --purge peekwell >/dev/null
-find /usr | sort > "$work/usr.after"
+usr_files > "$work/usr.after"
 if ! diff -u "$work/usr.before" "$work/usr.after" > "$work/usr.diff"; then
   cat "$work/usr.diff" >&2
   fail "the purged package left files behind in /usr"

@@ -16,6 +16,7 @@
 #include "i18n/gui/FreeLocalizer.h"
 #include "image/gui/HelperPictureReaders.h"
 #include "image/gui/VuImageBox.h"
+#include "plugins/gui/WlxPlugins.h"
 #include "richweb/gui/VuxREUrl.h"
 #include "richweb/gui/WebView.h"
 #include "media/gui/MediaPlayers.h"
@@ -85,12 +86,14 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
-    // The viewer's rich text, web document and image views.
+    // The viewer's rich text, web document and image views, and its Lister
+    // plugin host.
     TVuSubViewMakers makers = ViewerSubViewMakers();
     makers.richText = MakeRichTextView;
     makers.web = MakeWebView;
     makers.mediaPlayer = MakeMediaPlayer;
     RegisterImageViewMaker(makers);
+    makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
     SetViewerSubViewMakers(std::move(makers));
     // Pictures of the rare formats decode in the helper of the program folder.
     RegisterHelperPictureReaders(QString::fromStdString(where.programDir));
@@ -106,6 +109,8 @@ int main(int argc, char** argv)
     options.settingsDir = QString::fromStdString(where.settingsDir);
     options.userDataDir = QString::fromStdString(where.userDataDir);
     options.localizer = &localizerSeam;
+    // The plugin list reads each plugin's detect string from its library.
+    options.detectStringReader = WlxGetDetectString;
 
     // The media library from the program folder (the window plays through
     // it with mediamode 2); it outlives the window.

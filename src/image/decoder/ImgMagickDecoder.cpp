@@ -18,7 +18,7 @@ struct TMagickFormat {
 constexpr TMagickFormat kFormats[] = {
     {TImgDecoderFormat::TGA, "TGA", "Truevision image"},  {TImgDecoderFormat::PCX, "PCX", "ZSoft Paintbrush image"},
     {TImgDecoderFormat::SGI, "SGI", "SGI image"},         {TImgDecoderFormat::PSD, "PSD", "Photoshop image"},
-    {TImgDecoderFormat::PCD, "PCD", "Kodak Photo-CD image"}, {TImgDecoderFormat::CUT, "CUT", "Dr. Halo image"},
+    {TImgDecoderFormat::PCD, "PCD", "Kodak Photo-CD image"},
 };
 
 const TMagickFormat* Find(TImgDecoderFormat format) {
@@ -27,9 +27,9 @@ const TMagickFormat* Find(TImgDecoderFormat format) {
     return nullptr;
 }
 
-// Every coder is denied, then our six allowed for reading (ImageMagick
+// Every coder is denied, then our five allowed for reading (ImageMagick
 // applies the last matching rule); no delegate programs, no temporary
-// files. Which of the six reads a picture is never left to ImageMagick: the
+// files. Which of the five reads a picture is never left to ImageMagick: the
 // reader names it.
 std::string Policy() {
     std::string xml = "<policymap><policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>";
@@ -147,6 +147,10 @@ TImgDecodeOutput ImgDecodeMagick(TImgDecoderFormat format, std::span<const uint8
         out.Raster.Pixels.resize(width * height);
         // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
         image.write(0, 0, width, height, "BGRA", Magick::CharPixel, out.Raster.Pixels.data());
+        // Without an alpha channel ImageMagick 6 exports whatever its unused
+        // opacity field holds (not always opaque): the pixels are made opaque.
+        if (!out.Raster.HasAlpha)
+            for (uint32_t& px : out.Raster.Pixels) px |= 0xFF000000u;
         out.Kind = TImgDecodeOutput::TKind::Raster;
     } catch (const Magick::Exception& e) {
         out = TImgDecodeOutput();
