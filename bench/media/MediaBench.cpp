@@ -138,7 +138,11 @@ int ChildViewer(TVuViewerMediaMode kind, const QString& file)
     viewer.SetMediaMode(kind);
     viewer.Open(file);
     TMpvView* view = ViewOf(viewer.MediaPlayer());
-    return view && WaitUntil([&] { return view->State().presented; }) ? 0 : 1;
+    const bool shown = view && WaitUntil([&] { return view->State().presented; });
+    // PEEKWELL_BENCH_HOLD_MS keeps the player on screen (to look at it).
+    if (const int hold = qEnvironmentVariableIntValue("PEEKWELL_BENCH_HOLD_MS"); hold > 0)
+        QTest::qWait(hold);
+    return shown ? 0 : 1;
 }
 
 int ChildMediaplr(const QString& file)

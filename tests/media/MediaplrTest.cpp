@@ -212,6 +212,20 @@ TEST_F(Mediaplr, UnplayableFilesReportAndTheNextFilePlays)
     EXPECT_EQ(Error(), "");
 }
 
+TEST_F(Mediaplr, AFileDeletedWhilePlayingPlaysToItsEnd)
+{
+    const auto copy = testmedia::Folder() / "gone.mp3";
+    std::filesystem::copy_file(testmedia::Tone(), copy, std::filesystem::copy_options::overwrite_existing);
+    LoadShort(copy.string());
+    api.play();
+    ASSERT_TRUE(WaitFor([] { return api.pos() > 0; }));
+    std::filesystem::remove(copy);
+    EXPECT_TRUE(WaitFor([] { return api.duration() > 0 && api.pos() == api.duration(); }));
+    api.free();
+    LoadShort(testmedia::Tone());  // and the next file plays
+    EXPECT_TRUE(WaitFor([] { return api.duration() > 0; }));
+}
+
 TEST_F(Mediaplr, TruncatedVideoPlaysWhatItHasToTheEnd)
 {
     const std::string whole = testmedia::Video();

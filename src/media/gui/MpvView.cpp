@@ -104,7 +104,9 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    // PEEKWELL_MPV_RENDER=gl takes the OpenGL path on X11 too (to try it).
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb") &&
+                     qgetenv("PEEKWELL_MPV_RENDER") != QByteArrayLiteral("gl");
     const bool picture = !PictureOff();
     media::TMpvOptions options;
     if (picture && x11) {
