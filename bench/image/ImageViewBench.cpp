@@ -331,6 +331,25 @@ int main(int argc, char** argv)
             worst = std::max(worst, longest);
         }
         Figure("ui_longest_stall_png_24mp", worst, "ms");
+        // The same timer with nothing to do: how late the machine itself
+        // lets the event loop run (a loaded machine shows here).
+        double idle = 0;
+        {
+            QElapsedTimer gap, total;
+            QTimer ticker;
+            ticker.setInterval(1);
+            QObject::connect(&ticker, &QTimer::timeout, [&] {
+                idle = std::max(idle, double(gap.nsecsElapsed()) / 1e6);
+                gap.restart();
+            });
+            gap.start();
+            total.start();
+            ticker.start();
+            while (total.elapsed() < 2000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            ticker.stop();
+        }
+        Figure("ui_longest_stall_idle", idle, "ms");
         if (!(worst < 30))
             ++missed;
     }
