@@ -287,6 +287,9 @@ public:
     // Image command `command` of the image row or the filter menu on the
     // viewer; a BMP or JPEG file enables btnsave first.
     void ImageCommandClick(int command);
+    // Save image: disables btnsave and writes the shown picture over the
+    // viewed file (BMP, JPG, JPEG only); a failure is shown in an error box.
+    void btnsaveClick();
     // Choose skin, change language, set up plugins.
     void N7Click();
     void N8Click();

@@ -428,6 +428,15 @@ void TForm1::copybtnClick()
                        FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
 }
 
+void TForm1::btnsaveClick()
+{
+    ToolButton(QStringLiteral("btnsave"))->setEnabled(false);
+    const QString error = viewer->SaveImage();
+    if (!error.isEmpty())
+        ShowMessageBox(Format(FromU16(LoadResString(rsCannotSavePicture)), {viewer->FileName(), error}),
+                       FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
+}
+
 void TForm1::N12Click()
 {
     const QString file = viewer->FileName();
