@@ -186,6 +186,10 @@ public:
     // Raised when playback has stopped by itself (the viewer then waits
     // MediaPlaylistPause and raises OnMediaPlaybackEnd).
     std::function<void()> OnStopped;
+    // Raised when the file handed to Load turned out to be unplayable after
+    // Load returned (players open files in the background); the argument
+    // is the message to show.
+    std::function<void(const QString& message)> OnError;
 };
 
 // --- Web document view (vmodeWeb) -------------------------------------------------
