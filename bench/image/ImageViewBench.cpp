@@ -238,6 +238,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Peak memory first, in a fresh process.
+    {
+        const std::string command = std::string(argv[0]) + " --rss-child " + f.smooth;
+        FILE* child = popen(command.c_str(), "r");
+        long kb = -1;
+        if (child) {
+            if (std::fscanf(child, "%ld", &kb) != 1)
+                kb = -1;
+            pclose(child);
+        }
+        const double rgbaMb = 6000.0 * 4000 * 4 / (1024 * 1024);
+        Figure("peak_rss_jpeg_24mp", kb / 1024.0, "MiB");
+        Ratio("peak_rss_vs_rgba", kb / 1024.0 / rgbaMb, 3.0);
+    }
+
     // The viewer and its peer take turns, run by run, so both meet the
     // same load of the machine; each figure is the best of its runs.
     Bench b;
