@@ -41,6 +41,7 @@ class TSpeedButton;
 class TSplitterBar;
 class TVuViewer;
 class TAboutPanel;
+class TAppMessageHook;
 class TScreenSaverInhibitor;
 
 // What the main window is created with. Everything has a working default:
@@ -332,6 +333,9 @@ private:
     std::unique_ptr<TNoMediaLibrary> ownMedia_;
     TMediaLibrary* media_ = nullptr;
     std::unique_ptr<TFpluginst> fpluginst_;
+    // The application-wide event filter; removed first when the window
+    // goes, so no event of the teardown reaches it.
+    TAppMessageHook* messageHook_ = nullptr;
     QFileSystemModel* folderModel_ = nullptr;
     // The folder ShowFolder asked the tree for: the model reads the folders
     // on the way in the background, so the tree follows each as it arrives,

@@ -17,7 +17,7 @@
 #include <QScreen>
 #include <QTreeView>
 
-#include "app/core/AtomicFile.h"
+#include "text/core/AtomicFile.h"
 #include "app/core/PluginList.h"
 #include "app/gui/AboutPanel.h"
 #include "app/gui/FilterIcons.h"

@@ -133,7 +133,7 @@ QStringList FolderFilesOf(const QString& folder)
 void TForm1::CreateOpenCommands()
 {
     CreateViewMenu();
-    new TAppMessageHook(this);
+    messageHook_ = new TAppMessageHook(this);
     auto* drop = new TDropFiles(this);
     drop->setObjectName(QStringLiteral("dropfiles"));
     connect(drop, &TDropFiles::DropFiles, this, &TForm1::dropfilesDropFiles);
