@@ -55,3 +55,57 @@ function(peekwell_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}")
 endfunction()
+
+# peekwell_app_dir_from_bin(<var>)
+# Sets <var> to the program folder's path relative to the installed
+# executable's folder (e.g. "../lib/peekwell"), so the program finds it from
+# wherever the prefix was moved to.
+function(peekwell_app_dir_from_bin var)
+  set(bindir "${CMAKE_INSTALL_BINDIR}")
+  set(appdir "${PEEKWELL_INSTALL_APPDIR}")
+  foreach(d bindir appdir)
+    if(NOT IS_ABSOLUTE "${${d}}")
+      set(${d} "/prefix/${${d}}")
+    endif()
+  endforeach()
+  file(RELATIVE_PATH rel "${bindir}" "${appdir}")
+  set(${var} "${rel}" PARENT_SCOPE)
+endfunction()
+
+# peekwell_install_appdir(TARGET <target> [SUBDIR <folder>])
+# Puts an executable, shared library or module into the program folder:
+# in the build tree it is built into ${PEEKWELL_APP_DIR}[/<folder>] (beside
+# the peekwell executable, where a build-tree run finds it), and
+# `cmake --install` copies it to ${PEEKWELL_INSTALL_APPDIR}[/<folder>].
+# Examples: a decoder helper (TARGET peekwell-imgdecode), the media library
+# (TARGET mediaplr), a shipped Lister plugin (TARGET csvview SUBDIR plugins).
+function(peekwell_install_appdir)
+  cmake_parse_arguments(A "" "TARGET;SUBDIR" "" ${ARGN})
+  if(NOT A_TARGET)
+    message(FATAL_ERROR "peekwell_install_appdir: TARGET is required")
+  endif()
+  set(build_dir "${PEEKWELL_APP_DIR}")
+  set(install_dir "${PEEKWELL_INSTALL_APPDIR}")
+  if(A_SUBDIR)
+    string(APPEND build_dir "/${A_SUBDIR}")
+    string(APPEND install_dir "/${A_SUBDIR}")
+  endif()
+  set_target_properties(${A_TARGET} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY "${build_dir}"
+    LIBRARY_OUTPUT_DIRECTORY "${build_dir}")
+  install(TARGETS ${A_TARGET}
+    RUNTIME DESTINATION "${install_dir}"
+    LIBRARY DESTINATION "${install_dir}")
+endfunction()
+
+# peekwell_install_appdir_files(FILES <file>... [SUBDIR <folder>])
+# Installs data files (not built targets) into the program folder, e.g. a
+# plugin's own settings file shipped beside it.
+function(peekwell_install_appdir_files)
+  cmake_parse_arguments(A "" "SUBDIR" "FILES" ${ARGN})
+  set(install_dir "${PEEKWELL_INSTALL_APPDIR}")
+  if(A_SUBDIR)
+    string(APPEND install_dir "/${A_SUBDIR}")
+  endif()
+  install(FILES ${A_FILES} DESTINATION "${install_dir}")
+endfunction()

@@ -54,6 +54,27 @@ TEST(PluginListTest, NoDisabledFileDisablesNothing)
     EXPECT_TRUE(ListPlugins(dir.path() + "nothing/").empty());
 }
 
+TEST(PluginListTest, ProgramAndUserFoldersShareOneDisabledList)
+{
+    TempDir dir;
+    dir.Write("app/plugins/a.wlx", "x");
+    dir.Write("app/plugins/disabled.ini", "a.wlx\r\n");  // not the list in use
+    dir.Write("own/plugins/b.wlx", "x");
+    dir.Write("own/plugins/shared.wlx", "x");
+    dir.Write("cfg/plugins/disabled.ini", "SHARED.wlx\r\n");
+    const std::vector<PluginItem> items =
+        ListPlugins({dir.path() + "app/plugins/", dir.path() + "own/plugins/", dir.path() + "missing/"},
+                    dir.path() + "cfg/plugins/disabled.ini");
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].name, "a.wlx");
+    EXPECT_EQ(items[0].folder, dir.path() + "app/plugins/");
+    EXPECT_TRUE(items[0].enabled);
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].folder, dir.path() + "own/plugins/");
+        EXPECT_EQ(items[i].enabled, items[i].name == "b.wlx") << items[i].name;
+    }
+}
+
 TEST(PluginListTest, DisabledListLines)
 {
     TempDir dir;

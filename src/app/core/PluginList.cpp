@@ -64,11 +64,18 @@ bool IsPluginDisabled(const std::string& name, const std::vector<std::string>& d
 
 std::vector<PluginItem> ListPlugins(const std::string& pluginsDir)
 {
-    const std::vector<std::string> disabled = ReadDisabledList(pluginsDir + "disabled.ini");
+    return ListPlugins(std::vector<std::string>{pluginsDir}, pluginsDir + "disabled.ini");
+}
+
+std::vector<PluginItem> ListPlugins(const std::vector<std::string>& pluginDirs, const std::string& disabledFile)
+{
+    const std::vector<std::string> disabled = ReadDisabledList(disabledFile);
     std::vector<PluginItem> items;
-    for (std::string& name : EnumeratePlugins(pluginsDir)) {
-        bool enabled = !IsPluginDisabled(name, disabled);
-        items.push_back({std::move(name), enabled});
+    for (const std::string& folder : pluginDirs) {
+        for (std::string& name : EnumeratePlugins(folder)) {
+            bool enabled = !IsPluginDisabled(name, disabled);
+            items.push_back({std::move(name), enabled, folder});
+        }
     }
     return items;
 }

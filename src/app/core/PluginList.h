@@ -11,6 +11,7 @@
 struct PluginItem {
     std::string name;  // file name only, as the folder spells it
     bool enabled = true;
+    std::string folder = {};  // the folder it was found in, ending with "/"
 };
 
 // Reads the disabled list: one file name per line, LF or CR LF. A missing
@@ -30,6 +31,12 @@ bool IsPluginDisabled(const std::string& name, const std::vector<std::string>& d
 // The check list for the plugins folder `pluginsDir` (ending with "/"):
 // every found plugin, enabled unless disabled.ini names it.
 std::vector<PluginItem> ListPlugins(const std::string& pluginsDir);
+
+// The check list for several plugin folders (each ending with "/"), in the
+// order given (the program folder's, then the user's own), with the
+// disabled list read from `disabledFile`. A name found in two folders is
+// listed twice; the disabled list names files, so it switches off both.
+std::vector<PluginItem> ListPlugins(const std::vector<std::string>& pluginDirs, const std::string& disabledFile);
 
 // Reads a plugin library's detect string from its full path. The plugin
 // host supplies the reader; a library that cannot be loaded gives "".

@@ -94,6 +94,12 @@ TForm1::TForm1(TForm1Options options) : QWidget(nullptr), options_(std::move(opt
     AppDir = options_.appDir.isEmpty() ? ExecutableDir() : options_.appDir;
     if (!AppDir.endsWith(QLatin1Char('/')))
         AppDir += QLatin1Char('/');
+    SettingsDir = options_.settingsDir.isEmpty() ? AppDir : options_.settingsDir;
+    if (!SettingsDir.endsWith(QLatin1Char('/')))
+        SettingsDir += QLatin1Char('/');
+    UserDataDir = options_.userDataDir;
+    if (!UserDataDir.isEmpty() && !UserDataDir.endsWith(QLatin1Char('/')))
+        UserDataDir += QLatin1Char('/');
     if (options_.parameters.isEmpty() && options_.useCommandLine)
         options_.parameters = QCoreApplication::arguments().mid(1);
     if (options_.media) {

@@ -49,6 +49,12 @@ class TScreenSaverInhibitor;
 // media library, an empty detect string for every plugin.
 struct TForm1Options {
     QString appDir;          // program folder with trailing "/"; default: the executable's
+    // Where conf.ini and plugins/disabled.ini live (trailing "/"); default:
+    // the program folder.
+    QString settingsDir;
+    // The user's own plugins/, skins/ and Languages/ (trailing "/"), looked
+    // at beside the program folder's; default: none.
+    QString userDataDir;
     QStringList parameters;  // command-line parameters without the program name
     bool useCommandLine = true;  // take `parameters` from the application when empty
     TAppLocalizer* localizer = nullptr;  // not owned
@@ -76,6 +82,8 @@ public:
 
     // --- State shared by the window's commands -----------------------------
     QString AppDir;        // with trailing "/"
+    QString SettingsDir;   // conf.ini and plugins/disabled.ini, with trailing "/"
+    QString UserDataDir;   // the user's plugins/, skins/, Languages/; "" or with trailing "/"
     QString CurrentDir;
     QString CurrentFile;
     QString ListedFile;
@@ -143,7 +151,9 @@ public:
     // The settings as the window holds them now (what FormClose writes).
     AppSettings CollectSettings() const;
     // Where conf.ini lives.
-    QString ConfFile() const { return AppDir + QStringLiteral("conf.ini"); }
+    QString ConfFile() const { return SettingsDir + QStringLiteral("conf.ini"); }
+    // Where the disabled plugins are listed.
+    QString DisabledPluginsFile() const { return SettingsDir + QStringLiteral("plugins/disabled.ini"); }
 
     // Fills the plugin manager's check list from the plugins folder and
     // gives the viewer the enabled plugins with their detect strings.
@@ -322,7 +332,9 @@ private:
     void CreateFilterMenu();
     void CreatePrintMenu();
     void ConnectToolbarButtons();
-    QString ChooseFile(const QString& objectName, const QString& folder, const QString& filter);
+    // A file of the program folder's `subfolder` ("skins/"), or of the
+    // user's own folder of that name; "" when cancelled.
+    QString ChooseFile(const QString& objectName, const QString& subfolder, const QString& filter);
     QRect normalBounds_;                // the window before full screen
     Qt::WindowStates normalState_;
     bool mediaFullWasFullScreen_ = false;   // remembered entering media full screen

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTreeView>
+#include <QUrl>
 
 #include "text/core/AtomicFile.h"
 #include "app/core/PluginList.h"
@@ -133,12 +134,22 @@ void TForm1::btnaboutClick()
 
 // --- Options menu ----------------------------------------------------------------------------
 
-QString TForm1::ChooseFile(const QString& objectName, const QString& folder, const QString& filter)
+QString TForm1::ChooseFile(const QString& objectName, const QString& subfolder, const QString& filter)
 {
+    const QString folder = AppDir + subfolder;
     QFileDialog dialog(this);
     dialog.setObjectName(objectName);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(folder);
+    // The user's own skins or language files sit in a folder of their own;
+    // both folders are offered in the dialog's side bar.
+    const QString own = UserDataDir.isEmpty() ? QString() : UserDataDir + subfolder;
+    if (!own.isEmpty() && QFileInfo(own).isDir()) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        places.prepend(QUrl::fromLocalFile(own));
+        places.prepend(QUrl::fromLocalFile(folder));
+        dialog.setSidebarUrls(places);
+    }
     dialog.setNameFilter(filter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -147,7 +158,7 @@ QString TForm1::ChooseFile(const QString& objectName, const QString& folder, con
 
 void TForm1::N7Click()
 {
-    const QString file = ChooseFile(QStringLiteral("skindlg"), AppDir + QStringLiteral("skins/"),
+    const QString file = ChooseFile(QStringLiteral("skindlg"), QStringLiteral("skins/"),
                                     QStringLiteral("ASZ (*.asz)"));
     if (!file.isEmpty())
         ChangeSkin(file);
@@ -163,7 +174,7 @@ void TForm1::ChangeSkin(const QString& fileName)
 
 void TForm1::N8Click()
 {
-    const QString file = ChooseFile(QStringLiteral("langdlg"), AppDir + QStringLiteral("Languages/"),
+    const QString file = ChooseFile(QStringLiteral("langdlg"), QStringLiteral("Languages/"),
                                     QStringLiteral("LNG (*.lng)"));
     if (!file.isEmpty())
         ChangeLanguage(file);
@@ -186,8 +197,8 @@ void TForm1::N9Click()
     std::string text;
     for (const QString& name : fpluginst_->UncheckedNames())
         text += name.toUtf8().toStdString() + "\r\n";
-    const QString path = AppDir + QStringLiteral("plugins/disabled.ini");
-    QDir().mkpath(AppDir + QStringLiteral("plugins"));
+    const QString path = DisabledPluginsFile();
+    QDir().mkpath(SettingsDir + QStringLiteral("plugins"));
     std::string error;
     if (!WriteFileAtomically(path.toUtf8().toStdString(), text, error)) {
         const QString message = QStringLiteral("Cannot write %1: %2").arg(path, QString::fromStdString(error));

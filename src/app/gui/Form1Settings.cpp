@@ -218,7 +218,11 @@ bool TForm1::SaveSettings()
         error = "the existing file cannot be read";
     } else {
         WriteAppSettings(ini, Utf8(AppDir), CollectSettings());
-        if (WriteFileAtomically(path, ini.Text(), error))
+        // The settings folder under the user's config folder is made on
+        // the first save.
+        if (!QDir().mkpath(SettingsDir))
+            error = "the folder cannot be created";
+        else if (WriteFileAtomically(path, ini.Text(), error))
             return true;
     }
     lastSaveError_ = QStringLiteral("Cannot save the settings to %1: %2").arg(ConfFile(), FromUtf8(error));
@@ -244,14 +248,17 @@ void TForm1::FormClose()
 
 void TForm1::LoadPlugins()
 {
-    const std::string pluginsDir = Utf8(AppDir) + "plugins/";
-    const std::vector<PluginItem> items = ListPlugins(pluginsDir);
+    // The program folder's plugins, then the user's own.
+    std::vector<std::string> folders{Utf8(AppDir) + "plugins/"};
+    if (!UserDataDir.isEmpty())
+        folders.push_back(Utf8(UserDataDir) + "plugins/");
+    const std::vector<PluginItem> items = ListPlugins(folders, Utf8(DisabledPluginsFile()));
     fpluginst_->SetPlugins(items);
     viewer->ClearPlugins();
     for (const PluginItem& item : items) {
         if (!item.enabled)
             continue;
-        const std::string path = pluginsDir + item.name;
+        const std::string path = item.folder + item.name;
         // Until the plugin host reads detect strings, every plugin has an
         // empty one (it then claims no file by itself).
         const std::string detect = options_.detectStringReader ? options_.detectStringReader(path) : std::string();

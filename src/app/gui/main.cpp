@@ -1,5 +1,13 @@
 // Program entry: the application, the main window, the message loop.
 #include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/core/AppLocations.h"
+#include "app/core/CommandLine.h"
 
 #include "app/gui/Form1.h"
 #include "app/gui/LocalizerSeam.h"
@@ -22,13 +30,50 @@ void FilterQtMessages(QtMsgType type, const QMessageLogContext& context, const Q
         qtHandler(type, context, message);
 }
 
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+// Prints `text` to `stream`; false when it could not be written (a closed
+// pipe, a full disk), so the exit status says so.
+bool Print(std::FILE* stream, const std::string& text)
+{
+    return std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer before Qt looks for a display.
+    const TCommandLine early = ParseCommandLine(Arguments(argc, argv));
+    if (early.action == TCommandLine::Action::Help)
+        return Print(stdout, CommandLineHelp()) ? 0 : 1;
+    if (early.action == TCommandLine::Action::Version)
+        return Print(stdout, CommandLineVersion()) ? 0 : 1;
+
     qtHandler = qInstallMessageHandler(FilterQtMessages);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Peekwell"));
+    // Ties the windows to the installed menu entry (its icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("peekwell"));
+
+    // Qt has taken its own options out of argv by now; what is left after
+    // the program name are the program's options and files.
+    const TCommandLine line = ParseCommandLine(Arguments(argc, argv));
+    if (line.action == TCommandLine::Action::BadOption) {
+        Print(stderr, "peekwell: unknown option " + line.badOption + "\nTry 'peekwell --help'.\n");
+        return 2;
+    }
+
+    // The program folder is found from the executable, so a moved install
+    // keeps working; settings go beside it only for a portable copy.
+    const std::string exeDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    const AppLocations where = FindAppLocations(ProgramFolder(exeDir, PEEKWELL_APPDIR_FROM_BIN), ProcessEnvironment());
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
@@ -36,12 +81,13 @@ int main(int argc, char** argv)
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);
 
-    // Qt has taken its own options out of argv by now; what is left after
-    // the program name are the program's parameters.
     TForm1Options options;
-    for (int i = 1; i < argc; ++i)
-        options.parameters << QString::fromLocal8Bit(argv[i]);
+    for (const std::string& file : line.files)
+        options.parameters << QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
     options.useCommandLine = false;
+    options.appDir = QString::fromStdString(where.programDir);
+    options.settingsDir = QString::fromStdString(where.settingsDir);
+    options.userDataDir = QString::fromStdString(where.userDataDir);
     options.localizer = &localizerSeam;
 
     TForm1 form(std::move(options));

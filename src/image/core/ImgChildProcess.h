@@ -1,0 +1,29 @@
+// Starting a helper program with chosen descriptors and waiting for it with
+// a time limit; used to run the picture decoder and Ghostscript.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TImgChildOutcome {
+    bool Started = false;
+    std::string StartError; // why it could not start (errno text)
+    bool TimedOut = false;  // killed by us after the time limit
+    int ExitCode = -1;      // when it exited
+    int Signal = 0;         // when a signal ended it
+};
+
+struct TImgChildLimits {
+    int TimeoutSeconds = 10;
+    long CpuSeconds = 0;     // 0: not limited here (the child limits itself)
+    long MemoryBytes = 0;    // 0: not limited here
+};
+
+// Runs `path` with `args` (args[0] is the program name shown in ps), the
+// descriptors of `fds` placed as (source, number in the child) and the
+// standard streams on /dev/null. Waits at most limits.TimeoutSeconds, then
+// kills it. Limits given here are applied to the child right after it
+// starts. The environment is inherited.
+TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::string>& args,
+                             const std::vector<std::pair<int, int>>& fds, const TImgChildLimits& limits);

@@ -1,0 +1,127 @@
+// peekwell-imgdecode: decodes one picture of a rare format for the viewer,
+// confined (see ImgDecodeProtocol.h for the command line and the reply).
+//
+// Order matters: the format's library is prepared (it may read its own
+// files), then the limits and the seccomp filter go up, and only then is
+// the picture's first byte read.
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/core/ImgDecodeProtocol.h"
+#include "image/decoder/ImgDecoders.h"
+#include "image/decoder/ImgSandbox.h"
+
+namespace {
+
+// Writes the whole reply; false when the reply channel fails.
+bool Reply(TImgReplyKind kind, const TImgDecodeOutput* out, const std::string& message) {
+    TImgReplyHeader h{};
+    std::memcpy(h.Magic, kImgReplyMagic, sizeof h.Magic);
+    h.Kind = uint32_t(kind);
+    h.MessageSize = uint32_t(message.size());
+    const void* payload = nullptr;
+    if (out && kind == TImgReplyKind::Raster) {
+        h.Width = out->Raster.Width;
+        h.Height = out->Raster.Height;
+        h.HasAlpha = out->Raster.HasAlpha;
+        h.PayloadSize = out->Raster.Pixels.size() * 4;
+        payload = out->Raster.Pixels.data();
+    } else if (out && kind == TImgReplyKind::Svg) {
+        h.PayloadSize = out->Svg.size();
+        payload = out->Svg.data();
+    } else if (out && kind == TImgReplyKind::PostScript) {
+        h.Offset = out->Offset;
+        h.Length = out->Length;
+    }
+    const auto put = [](const void* data, size_t size, off_t at) {
+        const char* p = static_cast<const char*>(data);
+        while (size > 0) {
+            const ssize_t n = pwrite(kImgHelperReplyFd, p, size, at);
+            if (n <= 0) return false;
+            p += n;
+            size -= size_t(n);
+            at += n;
+        }
+        return true;
+    };
+    return put(&h, sizeof h, 0) && put(message.data(), message.size(), sizeof h) &&
+           (!payload || put(payload, h.PayloadSize, off_t(sizeof h + message.size())));
+}
+
+int Error(const std::string& message) { return Reply(TImgReplyKind::Error, nullptr, message) ? 0 : 3; }
+
+// Test-only behaviours, active only when the test environment variable is
+// set: a picture starting with one of these marks makes the helper crash,
+// run past its time limit, exceed its memory limit or attempt a forbidden
+// call, so the viewer's handling of each can be seen.
+int RunTestMark(std::span<const uint8_t> file) {
+    const std::string_view head(reinterpret_cast<const char*>(file.data()), std::min<size_t>(file.size(), 32));
+    if (head.starts_with("PEEKWELL-TEST-ABORT")) std::abort();
+    if (head.starts_with("PEEKWELL-TEST-SPIN")) {
+        volatile uint64_t n = 0;
+        for (;;) n = n + 1;
+    }
+    if (head.starts_with("PEEKWELL-TEST-GREEDY")) {
+        std::vector<std::vector<char>> hog;
+        for (;;) hog.emplace_back(64u << 20, 1);
+    }
+    if (head.starts_with("PEEKWELL-TEST-EXEC")) {
+        execl("/bin/true", "true", static_cast<char*>(nullptr));
+        return Error("exec was allowed");
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return 2;
+    TImgDecoderFormat format;
+    if (!ImgDecoderFormatFromName(argv[1], format)) return Error(std::string("Unknown decoder format ") + argv[1]);
+    const int seconds = std::atoi(argv[2]);
+    const int megabytes = std::atoi(argv[3]);
+    if (seconds <= 0 || megabytes <= 0) return 2;
+    const bool testMarks = std::getenv("PEEKWELL_IMGDECODE_TEST") != nullptr;
+
+    std::string error;
+    if (!ImgPrepareDecoder(format, error)) return Error("The picture decoder cannot start: " + error);
+    if (!ImgSetLimits(seconds, megabytes, error) || !ImgEnterSandbox(error))
+        return Error("The picture decoder cannot start: " + error);
+
+    struct stat st{};
+    if (fstat(kImgHelperFileFd, &st) != 0) return Error("The picture cannot be read");
+    std::span<const uint8_t> file;
+    void* map = MAP_FAILED;
+    if (st.st_size > 0) {
+        map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, kImgHelperFileFd, 0);
+        if (map == MAP_FAILED) return Error("The picture cannot be read");
+        file = std::span<const uint8_t>(static_cast<const uint8_t*>(map), size_t(st.st_size));
+    }
+    TImgDecodeOutput out;
+    try {
+        if (testMarks) {
+            const int rc = RunTestMark(file);
+            if (rc >= 0) return rc;
+        }
+        // A file cut short while mapped raises SIGBUS on access: the viewer
+        // reports that as a crash on a damaged file, which it is.
+        out = ImgDecode(format, file);
+    } catch (const std::bad_alloc&) {
+        return Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)");
+    }
+    switch (out.Kind) {
+    case TImgDecodeOutput::TKind::Raster: return Reply(TImgReplyKind::Raster, &out, {}) ? 0 : 3;
+    case TImgDecodeOutput::TKind::Svg: return Reply(TImgReplyKind::Svg, &out, {}) ? 0 : 3;
+    case TImgDecodeOutput::TKind::PostScript: return Reply(TImgReplyKind::PostScript, &out, {}) ? 0 : 3;
+    default: return Error(out.Error.empty() ? "The picture could not be decoded" : out.Error);
+    }
+}
