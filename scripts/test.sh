@@ -5,7 +5,11 @@
 #   2. the plain libraries again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, with their tests;
 #   3. the file watcher's thread and its hand-over to the user-interface
-#      thread under ThreadSanitizer (only those targets are built).
+#      thread under ThreadSanitizer (only those targets are built);
+#   4. the build of 1 installed into a temporary DESTDIR and run from there
+#      under Xvfb (settings must land in XDG_CONFIG_HOME);
+#   5. the Debian package of that build installed with dpkg, checked and
+#      purged (as root only: elsewhere the stage says it was skipped).
 # Ends with CTest's summary line of each run; exits non-zero if any test failed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -52,6 +56,27 @@ TSAN_OPTIONS=$tsan_options \
 # Qt itself is not instrumented; the suppressions file says what that hides.
 TSAN_OPTIONS=$tsan_options:suppressions=$root/tests/binhex/FileNotifierTsan.supp \
   run_ctest "watcher hand-over, TSan" --test-dir "$root/build-tsan-gui" -R FileNotif --output-on-failure -j "$jobs" || status=1
+
+# run_stage STAGE COMMAND...: runs a checking script, keeps its verdict.
+run_stage() {
+  local stage="$1"; shift
+  if "$@"; then
+    summary+=("$stage: passed")
+  else
+    summary+=("$stage: FAILED")
+    return 1
+  fi
+}
+
+echo "== Installed into a temporary DESTDIR, run under Xvfb"
+run_stage "installed program" "$root/tests/install/destdir_run.sh" "$root/build" || status=1
+
+echo "== Debian package: build, lintian, dpkg -i, check, purge"
+if [ "$(id -u)" -eq 0 ]; then
+  run_stage "Debian package" "$root/tests/install/package_check.sh" || status=1
+else
+  summary+=("Debian package: skipped (dpkg -i needs root)")
+fi
 
 echo
 echo "== Summary"

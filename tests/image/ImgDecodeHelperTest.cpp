@@ -53,7 +53,7 @@ void ExpectQuadrants(const TImgDecoded& d, const TFixtureExpect& e, const std::s
     for (int qy : {1, 3})
         for (int qx : {1, 3}) {
             const int x = e.Width * qx / 4, y = e.Height * qy / 4;
-            const uint32_t px = d.Raster.Pixels[size_t(y) * e.Width + x];
+            const uint32_t px = d.Pixels()[size_t(y) * e.Width + x];
             EXPECT_TRUE(FixtureColorMatches(px, FixtureColorAt(x, y, e.Width, e.Height), e))
                 << what << " at " << x << "," << y << ": " << std::hex << px;
         }

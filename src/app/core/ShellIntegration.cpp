@@ -211,6 +211,9 @@ bool ShellIntegrationEntries(const std::string& executable, std::vector<TShellEn
                        "Name=Peekwell\n"
                        "GenericName=File Viewer\n"
                        "Comment=View any file as text, hex, picture, media or document\n"
+                       // The installed icon; an entry of this name shadows the
+                       // installed one, so it must not lose the icon.
+                       "Icon=peekwell\n"
                        "TryExec=" + KeyFileString(executable) + "\n"
                        "Exec=" + exec + " %f\n"
                        "MimeType=application/octet-stream;\n"

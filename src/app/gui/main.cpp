@@ -13,7 +13,12 @@
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
+#include "image/gui/HelperPictureReaders.h"
+#include "image/gui/VuImageBox.h"
+#include "richweb/gui/VuxREUrl.h"
+#include "richweb/gui/WebView.h"
 #include "text/gui/VuMessageBox.h"
+#include "viewer/gui/VuSubViews.h"
 
 namespace {
 
@@ -57,6 +62,7 @@ int main(int argc, char** argv)
         return Print(stdout, CommandLineVersion()) ? 0 : 1;
 
     qtHandler = qInstallMessageHandler(FilterQtMessages);
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Peekwell"));
     // Ties the windows to the installed menu entry (its icon on Wayland).
@@ -77,6 +83,14 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
+    // The viewer's rich text, web document and image views.
+    TVuSubViewMakers makers = ViewerSubViewMakers();
+    makers.richText = MakeRichTextView;
+    makers.web = MakeWebView;
+    RegisterImageViewMaker(makers);
+    SetViewerSubViewMakers(std::move(makers));
+    // Pictures of the rare formats decode in the helper of the program folder.
+    RegisterHelperPictureReaders(QString::fromStdString(where.programDir));
     // One localizer for the run, created before any form and outliving them.
     TFreeLocalizer localizer;
     TFreeLocalizerSeam localizerSeam(localizer);

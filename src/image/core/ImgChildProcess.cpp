@@ -40,14 +40,13 @@ bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 
 } // namespace
 
-TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::string>& args,
-                             const std::vector<std::pair<int, int>>& fds, const TImgChildLimits& limits) {
-    TImgChildOutcome out;
+int SpawnImgChild(const std::string& path, const std::vector<std::string>& args,
+                  const std::vector<std::pair<int, int>>& fds, std::string& error) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // Their reports would only clutter the viewer's own standard error; what
-    // went wrong comes back as the exit status or the reply.
+    // Their reports would only clutter the viewer's own output; what went
+    // wrong comes back as the exit status or the reply.
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     for (const auto& [from, to] : fds) posix_spawn_file_actions_adddup2(&actions, from, to);
@@ -70,9 +69,14 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
-        out.StartError = std::strerror(rc);
-        return out;
+        error = std::strerror(rc);
+        return -1;
     }
+    return pid;
+}
+
+TImgChildOutcome WaitImgChild(int pid, const TImgChildLimits& limits) {
+    TImgChildOutcome out;
     out.Started = true;
     if (limits.CpuSeconds > 0) {
         const rlimit cpu{rlim_t(limits.CpuSeconds), rlim_t(limits.CpuSeconds + 1)};
@@ -82,7 +86,6 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
         const rlimit as{rlim_t(limits.MemoryBytes), rlim_t(limits.MemoryBytes)};
         prlimit(pid, RLIMIT_AS, &as, nullptr);
     }
-
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.TimeoutSeconds);
     if (!WaitUntil(pid, deadline)) {
         kill(pid, SIGKILL);
@@ -94,4 +97,12 @@ TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::str
     if (WIFEXITED(status)) out.ExitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) out.Signal = WTERMSIG(status);
     return out;
+}
+
+TImgChildOutcome RunImgChild(const std::string& path, const std::vector<std::string>& args,
+                             const std::vector<std::pair<int, int>>& fds, const TImgChildLimits& limits) {
+    TImgChildOutcome out;
+    const int pid = SpawnImgChild(path, args, fds, out.StartError);
+    if (pid < 0) return out;
+    return WaitImgChild(pid, limits);
 }

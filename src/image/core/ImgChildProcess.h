@@ -20,6 +20,15 @@ struct TImgChildLimits {
     long MemoryBytes = 0;    // 0: not limited here
 };
 
+// Starts `path` with `args` (as RunImgChild, without waiting). Returns the
+// child's id, or -1 with `error` set.
+int SpawnImgChild(const std::string& path, const std::vector<std::string>& args,
+                  const std::vector<std::pair<int, int>>& fds, std::string& error);
+
+// Applies `limits`' CPU and memory limits to `pid` (when set), waits at most
+// limits.TimeoutSeconds for it to end, kills it after that and reaps it.
+TImgChildOutcome WaitImgChild(int pid, const TImgChildLimits& limits);
+
 // Runs `path` with `args` (args[0] is the program name shown in ps), the
 // descriptors of `fds` placed as (source, number in the child) and the
 // standard streams on /dev/null. Waits at most limits.TimeoutSeconds, then

@@ -11,6 +11,7 @@
 
 #include "image/core/ImgChildProcess.h"
 #include "image/core/ImgDecodeProtocol.h"
+#include "image/core/ImgHelperSpare.h"
 #include "image/core/ImgPortableMap.h"
 
 namespace {
@@ -94,7 +95,10 @@ struct TReply {
 };
 
 TReply ReadReply(int replyFd) {
-    TMapping reply(replyFd);
+    // Shared: a raster's pixels are handed on in place, and the mapping
+    // lives as long as they are used.
+    auto mapping = std::make_shared<TMapping>(replyFd);
+    const TMapping& reply = *mapping;
     if (reply.Size() < sizeof(TImgReplyHeader)) return Error("The picture could not be decoded: the decoder gave no answer");
     TImgReplyHeader h;
     std::memcpy(&h, reply.Data(), sizeof h);
@@ -118,8 +122,11 @@ TReply ReadReply(int replyFd) {
         d.Raster.Width = h.Width;
         d.Raster.Height = h.Height;
         d.Raster.HasAlpha = h.HasAlpha != 0;
-        d.Raster.Pixels.resize(size_t(h.Width) * h.Height);
-        std::memcpy(d.Raster.Pixels.data(), payload, h.PayloadSize);
+        // The payload starts at 64 + MessageSize, which the helper keeps a
+        // multiple of 4 for a raster (no message), so it is aligned.
+        if (h.MessageSize % 4 != 0) return Error("The picture could not be decoded: the decoder's answer is damaged");
+        d.MappedPixels = reinterpret_cast<const uint32_t*>(payload);
+        d.Mapped = mapping;
         return d;
     case TImgReplyKind::Svg:
         d.Kind = TImgDecoded::TKind::Svg;
@@ -196,10 +203,17 @@ TImgDecoded DecodeInHelper(const std::string& helperPath, const std::string& fil
 
     TImgChildLimits child;
     child.TimeoutSeconds = limits.TimeoutSeconds;
-    const auto outcome = RunImgChild(
-        helperPath,
-        {kHelperName, format, std::to_string(limits.TimeoutSeconds), std::to_string(limits.MemoryMegabytes)},
-        {{file.Get(), kImgHelperFileFd}, {reply.Get(), kImgHelperReplyFd}}, child);
+    const std::string seconds = std::to_string(limits.TimeoutSeconds), megabytes = std::to_string(limits.MemoryMegabytes);
+    // The waiting spare if there is one, else a helper started now. A fresh
+    // spare for the next picture starts once this one is decoded, so the two
+    // do not compete for the processor.
+    TImgChildOutcome outcome;
+    const int spare = ImgUseSpareHelper(helperPath, format + " " + seconds + " " + megabytes, file.Get(), reply.Get());
+    if (spare > 0) outcome = WaitImgChild(spare, child);
+    else
+        outcome = RunImgChild(helperPath, {kHelperName, format, seconds, megabytes},
+                              {{file.Get(), kImgHelperFileFd}, {reply.Get(), kImgHelperReplyFd}}, child);
+    ImgStartSpareHelper(helperPath);
     if (!outcome.Started) return Error("The picture decoder could not be started: " + outcome.StartError);
     if (outcome.TimedOut || outcome.Signal != 0 || outcome.ExitCode != 0)
         return Error(FailureText(outcome, limits, "the picture decoder"));

@@ -9,6 +9,8 @@
 // from here with -dSAFER and the raster device only, under the same limits.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "image/core/ImgRaster.h"
@@ -22,9 +24,19 @@ struct TImgDecodeLimits {
 // or an error text for the viewer's error box.
 struct TImgDecoded {
     enum class TKind { Error, Raster, Svg } Kind = TKind::Error;
+    // Raster.Pixels is empty when the pixels stay where the helper wrote
+    // them (Mapped): read them through Pixels().
     TImgRaster Raster;
+    std::shared_ptr<const void> Mapped;
+    const uint32_t* MappedPixels = nullptr;
     std::string Svg;
     std::string Error;
+
+    // The raster's Width * Height pixels (0xAARRGGBB), valid while this
+    // value (or a copy of Mapped) lives; nullptr for other kinds.
+    const uint32_t* Pixels() const {
+        return MappedPixels ? MappedPixels : Raster.Pixels.empty() ? nullptr : Raster.Pixels.data();
+    }
 };
 
 // The helper beside the executable: `programDir` + "peekwell-imgdecode".

@@ -4,7 +4,12 @@
 //   peekwell-imgdecode FORMAT CPU_SECONDS MEMORY_MB
 //
 // with the picture open read-only on descriptor 3 and an empty memfd on
-// descriptor 4. The helper writes its reply into the memfd and exits 0:
+// descriptor 4, or, started ahead as a spare (ImgHelperSpare.h), as
+//
+//   peekwell-imgdecode --spare
+//
+// with a socket on descriptor 3 that brings "FORMAT CPU_SECONDS MEMORY_MB"
+// and those two descriptors. The helper writes its reply into the memfd and exits 0:
 //
 //   0    TImgReplyHeader (64 bytes)
 //   64   message text, MessageSize bytes (UTF-8, no terminator)

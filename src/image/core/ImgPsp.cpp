@@ -95,6 +95,12 @@ void ReadPalette(TImgByteReader& in, const TBlock& b, TPspImage& img) {
 
 // Unpacks one channel's stored bytes into exactly `expected` bytes.
 std::vector<uint8_t> Unpack(std::span<const uint8_t> packed, int compression, size_t expected) {
+    // A few stored bytes cannot stand for more than this many: a larger
+    // claim is damage, refused before the buffer is allocated.
+    const size_t most = compression == kCompNone ? packed.size()
+                        : compression == kCompRle ? packed.size() / 2 * 127 + 127
+                                                  : packed.size() * 1032 + 64; // deflate's largest ratio
+    if (expected > most) Throw("a channel is longer than its data can hold");
     std::vector<uint8_t> out(expected);
     if (compression == kCompNone) {
         if (packed.size() < expected) Throw("channel data ends early");
@@ -292,11 +298,11 @@ TImgReadResult ReadPspImage(std::span<const uint8_t> file) {
         while (in.Left() > 0) {
             const TBlock b = ReadBlock(in, img.Major, file.size());
             if (b.Id == kImageBlock) {
+                if (haveAttributes) Throw("the image attributes appear twice");
                 ReadImageAttributes(in, b, img);
                 haveAttributes = true;
                 r.Raster.Width = img.Width;
                 r.Raster.Height = img.Height;
-                r.Raster.Pixels.assign(size_t(img.Width) * img.Height, 0);
             } else if (b.Id == kPaletteBlock) {
                 ReadPalette(in, b, img);
             } else if (b.Id == kLayerBankBlock) {
@@ -307,6 +313,9 @@ TImgReadResult ReadPspImage(std::span<const uint8_t> file) {
                     if (lb.Id == kLayerBlock) {
                         const TLayer layer = ReadLayer(in, lb, img);
                         if (layer.Raster && layer.Visible) {
+                            // The canvas is made once a layer has decoded,
+                            // so a large declared size alone costs nothing.
+                            if (r.Raster.Pixels.empty()) r.Raster.Pixels.assign(size_t(img.Width) * img.Height, 0);
                             DrawLayer(layer, img, r.Raster);
                             haveLayers = true;
                         }

@@ -26,8 +26,14 @@ struct TImgReadResult {
 };
 
 // Largest picture any reader accepts: 16384 x 16384 pixels fit, a declared
-// size beyond this is treated as damage before a byte is allocated.
+// size beyond this is treated as damage before a byte is allocated. The
+// fuzz targets set a smaller bound, so that time goes to parsing rather
+// than to filling large canvases under the sanitizers.
+#ifdef PEEKWELL_FUZZ_MAX_PIXELS
+inline constexpr int64_t kImgMaxPixels = PEEKWELL_FUZZ_MAX_PIXELS;
+#else
 inline constexpr int64_t kImgMaxPixels = int64_t(16384) * 16384;
+#endif
 inline constexpr int kImgMaxSide = 65535;
 
 // True when width x height is a size a reader may allocate.

@@ -71,6 +71,12 @@ TImgReadResult ReadRlaImage(std::span<const uint8_t> file) {
     if (uint64_t(height) * 4 > file.size() - kHeaderSize) return Fail("the row table ends early");
 
     const size_t w = size_t(width), h = size_t(height);
+    const int drawn = colorChannels + (matteChannels > 0 ? 1 : 0);
+    // Every row of every drawn channel needs its length and at least two
+    // bytes per 128 pixels: a width the file cannot hold is refused before
+    // the picture is allocated.
+    const uint64_t leastRow = uint64_t(drawn) * (2 + 2 * ((w + 127) / 128));
+    if (leastRow * h > file.size() - kHeaderSize - 4 * h) return Fail("the rows are shorter than the declared width");
     std::vector<uint32_t> offsets(h);
     in.Seek(kHeaderSize);
     for (auto& o : offsets) o = in.U32BE();
@@ -82,7 +88,6 @@ TImgReadResult ReadRlaImage(std::span<const uint8_t> file) {
     r.Raster.Pixels.resize(w * h);
     std::vector<uint8_t> planes[4];
     for (auto& p : planes) p.assign(w, 0xFF);
-    const int drawn = colorChannels + (matteChannels > 0 ? 1 : 0);
 
     for (size_t y = 0; y < h; ++y) {
         in.Seek(offsets[y]);

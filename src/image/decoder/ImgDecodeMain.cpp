@@ -6,9 +6,11 @@
 // the picture's first byte read.
 
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -81,14 +83,52 @@ int RunTestMark(std::span<const uint8_t> file) {
     return -1;
 }
 
+// A spare: everything is loaded first, then one request is awaited on the
+// socket at descriptor 3 ("FORMAT CPU_SECONDS MEMORY_MB" with the picture's
+// and the reply's descriptors), which are put where a helper started for
+// the request finds them. False when the viewer went away instead.
+bool AwaitRequest(std::string& request) {
+    ImgPreloadDecoders();
+    char text[128];
+    iovec data{text, sizeof text - 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+    msghdr msg{};
+    msg.msg_iov = &data;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    const ssize_t n = recvmsg(kImgHelperFileFd, &msg, MSG_CMSG_CLOEXEC);
+    const cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&msg) : nullptr;
+    if (!c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int))) return false;
+    int fds[2];
+    std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+    close(kImgHelperFileFd);
+    // Received descriptors are above 3, as the socket held 3.
+    if (dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0) return false;
+    if (fds[1] != kImgHelperReplyFd) close(fds[1]);
+    request.assign(text, size_t(n));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && args[0] == "--spare") {
+        std::string request;
+        if (!AwaitRequest(request)) return 0;
+        args.clear();
+        for (size_t at = 0; at < request.size();) {
+            const size_t end = std::min(request.find(' ', at), request.size());
+            args.push_back(request.substr(at, end - at));
+            at = end + 1;
+        }
+    }
+    if (args.size() != 3) return 2;
     TImgDecoderFormat format;
-    if (!ImgDecoderFormatFromName(argv[1], format)) return Error(std::string("Unknown decoder format ") + argv[1]);
-    const int seconds = std::atoi(argv[2]);
-    const int megabytes = std::atoi(argv[3]);
+    if (!ImgDecoderFormatFromName(args[0], format)) return Error("Unknown decoder format " + args[0]);
+    const int seconds = std::atoi(args[1].c_str());
+    const int megabytes = std::atoi(args[2].c_str());
     if (seconds <= 0 || megabytes <= 0) return 2;
     const bool testMarks = std::getenv("PEEKWELL_IMGDECODE_TEST") != nullptr;
 
@@ -118,10 +158,14 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         return Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)");
     }
+    int rc;
     switch (out.Kind) {
-    case TImgDecodeOutput::TKind::Raster: return Reply(TImgReplyKind::Raster, &out, {}) ? 0 : 3;
-    case TImgDecodeOutput::TKind::Svg: return Reply(TImgReplyKind::Svg, &out, {}) ? 0 : 3;
-    case TImgDecodeOutput::TKind::PostScript: return Reply(TImgReplyKind::PostScript, &out, {}) ? 0 : 3;
-    default: return Error(out.Error.empty() ? "The picture could not be decoded" : out.Error);
+    case TImgDecodeOutput::TKind::Raster: rc = Reply(TImgReplyKind::Raster, &out, {}) ? 0 : 3; break;
+    case TImgDecodeOutput::TKind::Svg: rc = Reply(TImgReplyKind::Svg, &out, {}) ? 0 : 3; break;
+    case TImgDecodeOutput::TKind::PostScript: rc = Reply(TImgReplyKind::PostScript, &out, {}) ? 0 : 3; break;
+    default: rc = Error(out.Error.empty() ? "The picture could not be decoded" : out.Error);
     }
+    // The reply is complete: the libraries' clean-up and freeing the
+    // picture would only delay the viewer, which waits for the exit.
+    _exit(rc);
 }

@@ -55,6 +55,12 @@ bool ImgPrepareDecoder(TImgDecoderFormat format, std::string& error) {
     }
 }
 
+void ImgPreloadDecoders() {
+    ImgPreloadMagick();
+    std::string ignored;
+    ImgPrepareWmf(ignored);
+}
+
 TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file) {
     try {
         switch (format) {

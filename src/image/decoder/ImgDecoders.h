@@ -32,6 +32,10 @@ struct TImgDecodeOutput {
 // cannot start.
 bool ImgPrepareDecoder(TImgDecoderFormat format, std::string& error);
 
+// Loads what every format's library needs (a spare helper does this before
+// it knows the format; ImgPrepareDecoder then only adds the policy).
+void ImgPreloadDecoders();
+
 // Decodes `file` as `format`. Never throws; damaged data gives an error
 // text naming the format.
 TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file);

@@ -11,6 +11,8 @@
 // Starts ImageMagick, loads `format`'s coder and installs a policy that
 // denies every coder but ours, every delegate and temporary files.
 bool ImgPrepareMagick(TImgDecoderFormat format, std::string& error);
+// Starts ImageMagick and loads all our coders, without a policy yet.
+void ImgPreloadMagick();
 // Decodes the first picture of `file` with the coder of `format` (never a
 // coder guessed from the content). Needs ImgPrepareMagick first.
 TImgDecodeOutput ImgDecodeMagick(TImgDecoderFormat format, std::span<const uint8_t> file);

@@ -2,6 +2,7 @@
 #include <magick/policy.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "image/decoder/ImgLibraryDecoders.h"
@@ -26,20 +27,23 @@ const TMagickFormat* Find(TImgDecoderFormat format) {
     return nullptr;
 }
 
-// Every coder is denied, then ours allowed for reading (ImageMagick applies
-// the last matching rule); no delegate programs, no temporary files.
-std::string PolicyFor(const char* coder) {
-    return std::string("<policymap>"
-                       "<policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>"
-                       "<policy domain=\"coder\" rights=\"read\" pattern=\"") +
-           coder +
-           "\"/>"
+// Every coder is denied, then our six allowed for reading (ImageMagick
+// applies the last matching rule); no delegate programs, no temporary
+// files. Which of the six reads a picture is never left to ImageMagick: the
+// reader names it.
+std::string Policy() {
+    std::string xml = "<policymap><policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>";
+    for (const auto& f : kFormats)
+        xml += std::string("<policy domain=\"coder\" rights=\"read\" pattern=\"") + f.Coder + "\"/>";
+    return xml +
            "<policy domain=\"delegate\" rights=\"none\" pattern=\"*\"/>"
            "<policy domain=\"path\" rights=\"none\" pattern=\"@*\"/>"
            "<policy domain=\"resource\" name=\"disk\" value=\"0\"/>"
            "<policy domain=\"resource\" name=\"thread\" value=\"1\"/>"
            "</policymap>";
 }
+
+bool gMagickReady = false;
 
 // ImageMagick's reason without its source location: "improper image header".
 std::string Reason(const char* what) {
@@ -62,21 +66,28 @@ std::string Reason(const char* what) {
 
 } // namespace
 
+void ImgPreloadMagick() {
+    std::string ignored;
+    ImgPrepareMagick(TImgDecoderFormat::TGA, ignored);
+}
+
 bool ImgPrepareMagick(TImgDecoderFormat format, std::string& error) {
     const TMagickFormat* f = Find(format);
     if (!f) {
         error = "no ImageMagick coder for this format";
         return false;
     }
+    if (gMagickReady) return true;
     Magick::InitializeMagick(nullptr);
     namespace MC = MagickCore;
     MC::ExceptionInfo* exception = MC::AcquireExceptionInfo();
-    const MC::MagickBooleanType policy = MC::SetMagickSecurityPolicy(PolicyFor(f->Coder).c_str(), exception);
-    // Loads the coder module now: after the sandbox is entered no library
+    const MC::MagickBooleanType policy = MC::SetMagickSecurityPolicy(Policy().c_str(), exception);
+    // Loads the coder modules now: after the sandbox is entered no library
     // could be opened.
-    const MC::MagickInfo* info = MC::GetMagickInfo(f->Coder, exception);
+    bool loaded = true;
+    for (const auto& each : kFormats) loaded = MC::GetMagickInfo(each.Coder, exception) && loaded;
     MC::DestroyExceptionInfo(exception);
-    if (policy == MC::MagickFalse || !info) {
+    if (policy == MC::MagickFalse || !loaded) {
         error = std::string("ImageMagick cannot read ") + f->Name + "s here";
         return false;
     }
@@ -85,6 +96,7 @@ bool ImgPrepareMagick(TImgDecoderFormat format, std::string& error) {
     Magick::ResourceLimits::width(kImgMaxSide);
     Magick::ResourceLimits::height(kImgMaxSide);
     Magick::ResourceLimits::area(MagickCore::MagickSizeType(kImgMaxPixels));
+    gMagickReady = true;
     return true;
 }
 
@@ -96,18 +108,30 @@ TImgDecodeOutput ImgDecodeMagick(TImgDecoderFormat format, std::span<const uint8
         return out;
     }
     try {
-        Magick::Blob blob(file.data(), file.size());
-        Magick::Image image;
-        image.quiet(true);
-        image.magick(f->Coder);
+        // The file is read where it is mapped, not copied into a blob of
+        // ImageMagick's own.
+        namespace MC = MagickCore;
+        MC::ImageInfo* info = MC::AcquireImageInfo();
+        std::snprintf(info->magick, sizeof info->magick, "%s", f->Coder);
+        std::snprintf(info->filename, sizeof info->filename, "%s:", f->Coder);
+        info->affirm = MC::MagickTrue;
         // A Photoshop file's first picture is its composite: its layers
         // need not be decoded. (Photo-CD takes the scene count as a size.)
-        if (format == TImgDecoderFormat::PSD) image.subRange(1);
-        try {
-            image.read(blob);
-        } catch (const Magick::Warning&) {
-            // A warning still leaves a picture; an error throws Magick::Error.
+        if (format == TImgDecoderFormat::PSD) info->number_scenes = 1;
+        MC::ExceptionInfo* exception = MC::AcquireExceptionInfo();
+        MC::Image* read = MC::BlobToImage(info, file.data(), file.size(), exception);
+        MC::DestroyImageInfo(info);
+        std::string reason;
+        if (!read) reason = Reason(exception->reason ? exception->reason : "unreadable data");
+        MC::DestroyExceptionInfo(exception);
+        if (!read) {
+            out.Error = std::string("Damaged ") + f->Name + ": " + reason;
+            return out;
         }
+        // Only the first picture is shown; the rest of a list is dropped.
+        if (read->next) MC::DestroyImageList(MC::SplitImageList(read));
+        Magick::Image image(read);
+        image.quiet(true);
         // Photo-CD's YCC, a Photoshop file's CMYK or Lab: exported as RGB.
         if (image.colorSpace() != Magick::sRGBColorspace && image.colorSpace() != Magick::RGBColorspace &&
             image.colorSpace() != Magick::GRAYColorspace)

@@ -49,6 +49,7 @@ void LoadWmfFaces(wmfAPI* api) {
 } // namespace
 
 bool ImgPrepareWmf(std::string& error) {
+    if (gWmf) return true; // a spare prepared it already
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;

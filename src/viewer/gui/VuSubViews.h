@@ -122,8 +122,15 @@ public:
     // False when there is no picture or the operation failed.
     virtual bool ApplyImageOp(int op, TColor background) = 0;
 
+    // Reads `fileName` ahead so that a later LoadPicture of it shows at
+    // once (the next file of the folder). By default nothing is read.
+    virtual void Preload(const QString& fileName) { (void)fileName; }
+
     // Raised when the user changed the box's options (its zoom).
     std::function<void()> OnOptionsChange;
+    // Raised when a picture LoadPicture left reading in the background has
+    // arrived (`error` empty) or failed (`error` is the message to show).
+    std::function<void(const QString& error)> OnLoaded;
 };
 
 // --- Media players (vmodeMedia, other extensions) ---------------------------------

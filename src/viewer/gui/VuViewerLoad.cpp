@@ -155,6 +155,16 @@ void TVuViewer::EnsureImage()
     image_->Widget()->setGeometry(contentsRect());
     image_->Widget()->hide();
     image_->OnOptionsChange = [this] { emit OnOptionsChange(); };
+    // A picture read in the background reports here once it arrived; its
+    // error goes to the error box like one found at once.
+    image_->OnLoaded = [this](const QString& error) {
+        if (!image_)
+            return;
+        isIcon_ = isImage_ && image_->IsIcon();
+        isMetafile_ = isImage_ && image_->IsMetafile();
+        if (!error.isEmpty())
+            Report(error);
+    };
 }
 
 void TVuViewer::LoadImage(const TVuPicture* picture)

@@ -1,0 +1,162 @@
+#include "image/gui/PictureLoader.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPromise>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+struct TPictureLoader::Job {
+    QString fileName;
+    qint64 fileSize = -1;
+    QDateTime modified;
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<QFutureWatcher<TPictureReadResult>> watcher;
+    // Results in arrival order, and how many of them the owner has seen.
+    std::vector<TPictureReadResult> results;
+    size_t delivered = 0;
+    bool finished = false;
+
+    ~Job()
+    {
+        cancelled->store(true);
+        if (watcher)
+            watcher->disconnect();
+    }
+};
+
+namespace {
+
+// The worker: the first read (reduced when the reader can), then the full
+// picture when the first was reduced.
+void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSize hint,
+             const std::shared_ptr<std::atomic<bool>>& cancelled)
+{
+    TPictureReadResult first = ReadPictureFile(fileName, hint, cancelled.get());
+    const bool reduced = first.error.isEmpty() && !first.fullSize.isEmpty();
+    if (cancelled->load())
+        return;
+    promise.addResult(std::move(first));
+    if (!reduced)
+        return;
+    TPictureReadResult full = ReadPictureFile(fileName, QSize(), cancelled.get());
+    if (!cancelled->load())
+        promise.addResult(std::move(full));
+}
+
+bool SameFileState(const QFileInfo& info, qint64 size, const QDateTime& modified)
+{
+    return info.exists() && info.size() == size && info.lastModified() == modified;
+}
+
+}  // namespace
+
+TPictureLoader::TPictureLoader(QObject* parent) : QObject(parent) {}
+
+TPictureLoader::~TPictureLoader() = default;
+
+std::unique_ptr<TPictureLoader::Job> TPictureLoader::Start(const QString& fileName, QSize hint)
+{
+    auto job = std::make_unique<Job>();
+    job->fileName = fileName;
+    const QFileInfo info(fileName);
+    job->fileSize = info.size();
+    job->modified = info.lastModified();
+    job->watcher = std::make_unique<QFutureWatcher<TPictureReadResult>>();
+    Job* raw = job.get();
+    connect(job->watcher.get(), &QFutureWatcherBase::resultReadyAt, this, [this, raw](int index) { Arrived(raw, index); });
+    connect(job->watcher.get(), &QFutureWatcherBase::finished, this, [this, raw] {
+        raw->finished = true;
+        if (raw == current_.get() && raw->delivered == raw->results.size() && OnResult) {
+            // A load that was dropped by its reader delivers nothing more;
+            // the last result already went out, or none came at all.
+            if (raw->results.empty()) {
+                TPictureReadResult none;
+                none.error = QStringLiteral("Cannot read the picture");
+                raw->results.push_back(none);
+                Deliver(raw, 0);
+            }
+        }
+    });
+    job->watcher->setFuture(QtConcurrent::run(ReadJob, fileName, hint, job->cancelled));
+    return job;
+}
+
+void TPictureLoader::Arrived(Job* job, int index)
+{
+    while (job->results.size() <= static_cast<size_t>(index))
+        job->results.push_back(job->watcher->resultAt(static_cast<int>(job->results.size())));
+    if (job == current_.get())
+        while (job->delivered < job->results.size())
+            Deliver(job, job->delivered);
+}
+
+void TPictureLoader::Deliver(Job* job, size_t index)
+{
+    job->delivered = index + 1;
+    const TPictureReadResult& r = job->results[index];
+    // The first result is final unless it was reduced; the second always is.
+    const bool final = index > 0 || !r.error.isEmpty() || r.fullSize.isEmpty();
+    if (OnResult)
+        OnResult(r, final);
+}
+
+void TPictureLoader::Load(const QString& fileName, QSize hint)
+{
+    current_.reset();
+    if (ahead_ && ahead_->fileName == fileName && SameFileState(QFileInfo(fileName), ahead_->fileSize, ahead_->modified)) {
+        current_ = std::move(ahead_);
+        Job* job = current_.get();
+        while (job == current_.get() && job->delivered < job->results.size())
+            Deliver(job, job->delivered);
+        return;
+    }
+    current_ = Start(fileName, hint);
+}
+
+void TPictureLoader::Preload(const QString& fileName, QSize hint)
+{
+    if ((current_ && current_->fileName == fileName) || (ahead_ && ahead_->fileName == fileName))
+        return;
+    ahead_ = Start(fileName, hint);
+}
+
+void TPictureLoader::Cancel()
+{
+    current_.reset();
+}
+
+void TPictureLoader::CancelPreload()
+{
+    ahead_.reset();
+}
+
+bool TPictureLoader::Busy() const
+{
+    if (!current_)
+        return false;
+    if (current_->delivered == 0)
+        return !current_->finished;
+    const TPictureReadResult& last = current_->results[current_->delivered - 1];
+    const bool final = current_->delivered > 1 || !last.error.isEmpty() || last.fullSize.isEmpty();
+    return !final && !current_->finished;
+}
+
+QString TPictureLoader::PreloadedFile() const
+{
+    return ahead_ ? ahead_->fileName : QString();
+}
+
+bool TPictureLoader::WaitForFinal(int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (Busy() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (Busy())
+            QThread::msleep(1);
+    }
+    return !Busy();
+}

@@ -1,0 +1,92 @@
+// The picture loader: a reader function per reader class, picked by the
+// file's extension through the table of image/core/PictureFormats. Readers
+// run on worker threads and hand back a value (TPictureReadResult); the
+// image box turns it into a TVuPicture on the user-interface thread.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+#include "image/core/PictureFormats.h"
+
+// The largest picture the readers decode: its 32-bit pixels may take at
+// most this many bytes. A larger picture is refused with a message instead
+// of failing to allocate.
+inline constexpr qint64 kMaxPictureBytes = qint64{1} << 30;
+
+// What a reader is asked.
+struct TPictureReadRequest {
+    QString path;
+    QString formatName;  // the format name of the table ("PC TIF images" …)
+    TPictureReaderClass readerClass = TPictureReaderClass::Bitmap;
+    // The area the picture will be fitted into. A reader may decode a
+    // reduced picture that still covers it (and say so in fullSize); an
+    // empty hint asks for the full picture.
+    QSize sizeHint;
+    // Set by the caller when the result is no longer wanted; a reader may
+    // look at it between steps and return early with any result.
+    const std::atomic<bool>* cancelled = nullptr;
+    bool Cancelled() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
+};
+
+// What a reader hands back. Exactly one of error, svg, image carries the
+// result; animation is an extra of an animated GIF.
+struct TPictureReadResult {
+    QString error;       // the reader's message; non-empty means failure
+    QImage image;        // the raster (the first frame of an animation)
+    QByteArray svg;      // a vector graphic as SVG (metafiles)
+    // The picture's size when `image` was decoded reduced; empty when the
+    // image is the full picture.
+    QSize fullSize;
+    // The EXIF orientation the pixels were turned by (1: none), so a later
+    // save writes them as shown and resets the tag.
+    int orientation = 1;
+    // Bits per pixel of the stored picture (8 for an 8-bit bitmap); 0 when
+    // the reader does not know.
+    int sourceBitsPerPixel = 0;
+    // An animated GIF's file bytes, played by the image control.
+    QByteArray animation;
+};
+
+// A result that carries only `message` as the reader's error.
+inline TPictureReadResult PictureReadError(const QString& message)
+{
+    TPictureReadResult result;
+    result.error = message;
+    return result;
+}
+
+using TPictureReaderFn = std::function<TPictureReadResult(const TPictureReadRequest& request)>;
+
+// Makes `reader` the reader of every extension of `readerClass`, replacing
+// the one before. Call at start-up, before pictures are read.
+void RegisterPictureReader(TPictureReaderClass readerClass, TPictureReaderFn reader);
+
+// True when a reader is registered for `readerClass`.
+bool HasPictureReader(TPictureReaderClass readerClass);
+
+// Reads `path` with the reader its extension names. Safe on any thread.
+// Errors: "Unknown picture file extension (.%s)" for an extension without a
+// table entry, a message naming the format when its class has no reader,
+// the reader's own message for damaged data, and a size message for a
+// picture above kMaxPictureBytes.
+TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint = {},
+                                   const std::atomic<bool>* cancelled = nullptr);
+
+// The message ReadPictureFile would give before reading a byte of `path`
+// (an extension without a table entry, a class without a reader); empty
+// when a reader will try the file.
+QString PictureReaderMissing(const QString& path);
+
+// Bytes of 32-bit pixels a picture of `size` takes.
+inline qint64 PictureBytes(QSize size)
+{
+    return qint64{size.width()} * size.height() * 4;
+}
+
+// The message for a picture too large to show.
+QString PictureTooLargeMessage(QSize size);

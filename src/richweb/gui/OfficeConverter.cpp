@@ -1,0 +1,142 @@
+#include "richweb/gui/OfficeConverter.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "text/core/VuxFileTests.h"
+
+const char* const kOfficeExtensions =
+    "doc,dot,docx,xls,xlt,xlsx,pot,pps,ppz,ppt,pptx,wbk,wps,odt,ods,odp,odg,odf,odm,ott,oth,ots,otg,otp,sxw,sxc,sxg,"
+    "sxi,sxd,sxm,stw,stc,std,sti";
+
+namespace {
+
+QString CacheRoot()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/peekwell");
+}
+
+}  // namespace
+
+bool IsOfficeFile(const QString& fileName)
+{
+    return ExtensionInList(fileName.toStdString(), kOfficeExtensions);
+}
+
+TOfficeConverter::TOfficeConverter(QObject* parent) : QObject(parent) {}
+
+TOfficeConverter::~TOfficeConverter()
+{
+    Cancel();
+}
+
+QString TOfficeConverter::CachePath(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.isFile() || !info.isReadable())
+        return {};
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    key.addData(info.absoluteFilePath().toUtf8());
+    key.addData(QByteArray(1, '\0'));
+    key.addData(QByteArray::number(info.size()));
+    key.addData(QByteArray(1, '\0'));
+    key.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    return CacheRoot() + QStringLiteral("/office/") + QString::fromLatin1(key.result().toHex()) + QStringLiteral(".pdf");
+}
+
+QString TOfficeConverter::CachedPdf(const QString& fileName)
+{
+    const QString path = CachePath(fileName);
+    return !path.isEmpty() && QFileInfo(path).size() > 0 ? path : QString();
+}
+
+QString TOfficeConverter::Program()
+{
+    if (qEnvironmentVariableIsSet("PEEKWELL_SOFFICE")) {
+        const QString chosen = qEnvironmentVariable("PEEKWELL_SOFFICE");
+        return QFileInfo(chosen).isExecutable() ? chosen : QString();
+    }
+    QString found = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    return found;
+}
+
+QString TOfficeConverter::MissingMessage()
+{
+    return QStringLiteral(
+        "Office documents are shown through LibreOffice, which is not installed. Install the packages "
+        "libreoffice-writer-nogui, libreoffice-calc-nogui and libreoffice-impress-nogui.");
+}
+
+bool TOfficeConverter::Running() const
+{
+    return process_ != nullptr;
+}
+
+bool TOfficeConverter::Start(const QString& fileName)
+{
+    Cancel();
+    const QString program = Program();
+    target_ = CachePath(fileName);
+    if (program.isEmpty() || target_.isEmpty())
+        return false;
+    source_ = QFileInfo(fileName).absoluteFilePath();
+    QDir().mkpath(CacheRoot() + QStringLiteral("/office"));
+    // The PDF is written beside the cache and moved in whole, so a
+    // cancelled or failed conversion never leaves half a file to be shown.
+    work_ = std::make_unique<QTemporaryDir>(CacheRoot() + QStringLiteral("/office/work-XXXXXX"));
+    if (!work_->isValid())
+        return false;
+    process_ = std::make_unique<QProcess>();
+    process_->setProgram(program);
+    // A profile of our own: a LibreOffice the user has open keeps working,
+    // and the profile is made once, not on every conversion.
+    const QString profile = QUrl::fromLocalFile(CacheRoot() + QStringLiteral("/libreoffice-profile")).toString();
+    process_->setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                            QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                            QStringLiteral("pdf"), QStringLiteral("--outdir"), work_->path(), source_});
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    connect(process_.get(), &QProcess::finished, this, &TOfficeConverter::Done);
+    connect(process_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            Done(-1, QProcess::CrashExit);
+    });
+    process_->start();
+    return true;
+}
+
+void TOfficeConverter::Cancel()
+{
+    if (!process_)
+        return;
+    process_->disconnect(this);
+    process_->kill();
+    process_->waitForFinished(3000);
+    process_.reset();
+    work_.reset();
+}
+
+void TOfficeConverter::Done(int exitCode, QProcess::ExitStatus status)
+{
+    if (!process_)
+        return;
+    const QString output = work_->path() + QLatin1Char('/') + QFileInfo(source_).completeBaseName() + QStringLiteral(".pdf");
+    process_->disconnect(this);
+    process_.release()->deleteLater();
+    bool ok = status == QProcess::NormalExit && exitCode == 0 && QFileInfo(output).size() > 0;
+    if (ok) {
+        QFile::remove(target_);
+        ok = QFile::rename(output, target_);
+    }
+    work_.reset();
+    emit Finished(ok, ok ? target_ : QStringLiteral("Cannot convert file: %1").arg(source_));
+}

@@ -1,0 +1,216 @@
+#include "richweb/gui/RtfToQt.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+
+#include "richweb/core/LinkDetect.h"
+
+namespace {
+
+// Twips to the device-independent pixels a QTextDocument lays out in.
+qreal Px(int twips) { return twips / 15.0; }
+
+class TBuilder {
+public:
+    TBuilder(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
+        : doc_(doc), target_(target), baseFamily_(baseFont.family()), scale_(scale)
+    {
+    }
+
+    void Build()
+    {
+        QTextCursor cursor(&target_);
+        cursor.beginEditBlock();
+        InsertBlocks(cursor, doc_.blocks, true);
+        cursor.endEditBlock();
+    }
+
+private:
+    QTextCharFormat CharFormat(const TRtfCharFormat& f, const std::u16string& link) const
+    {
+        QTextCharFormat c;
+        if (f.font >= 0 && static_cast<size_t>(f.font) < doc_.fonts.size() && !doc_.fonts[static_cast<size_t>(f.font)].name.empty())
+            c.setFontFamilies({QString::fromStdU16String(doc_.fonts[static_cast<size_t>(f.font)].name), baseFamily_});
+        else
+            c.setFontFamilies({baseFamily_});
+        c.setFontPointSize(std::max(1.0, f.halfPoints / 2.0 * scale_));
+        if (f.bold)
+            c.setFontWeight(QFont::Bold);
+        c.setFontItalic(f.italic);
+        c.setFontUnderline(f.underline);
+        c.setFontStrikeOut(f.strike);
+        if (f.vertical == TRtfVertical::Super)
+            c.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        else if (f.vertical == TRtfVertical::Sub)
+            c.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        if (f.foreground > 0 && static_cast<size_t>(f.foreground) < doc_.colors.size()) {
+            const TRtfColor& rgb = doc_.colors[static_cast<size_t>(f.foreground)];
+            c.setForeground(QColor(rgb.red, rgb.green, rgb.blue));
+        }
+        if (f.background > 0 && static_cast<size_t>(f.background) < doc_.colors.size()) {
+            const TRtfColor& rgb = doc_.colors[static_cast<size_t>(f.background)];
+            c.setBackground(QColor(rgb.red, rgb.green, rgb.blue));
+        }
+        if (!link.empty()) {
+            c.setAnchor(true);
+            c.setAnchorHref(QString::fromStdU16String(link));
+        }
+        return c;
+    }
+
+    static QTextBlockFormat BlockFormat(const TRtfParaFormat& p)
+    {
+        QTextBlockFormat b;
+        switch (p.align) {
+        case TRtfAlign::Left: b.setAlignment(Qt::AlignLeft); break;
+        case TRtfAlign::Center: b.setAlignment(Qt::AlignHCenter); break;
+        case TRtfAlign::Right: b.setAlignment(Qt::AlignRight); break;
+        case TRtfAlign::Justify: b.setAlignment(Qt::AlignJustify); break;
+        }
+        b.setLeftMargin(std::max<qreal>(0, Px(p.leftIndent)));
+        b.setRightMargin(std::max<qreal>(0, Px(p.rightIndent)));
+        b.setTextIndent(Px(p.firstIndent));
+        b.setTopMargin(Px(p.spaceBefore));
+        b.setBottomMargin(Px(p.spaceAfter));
+        return b;
+    }
+
+    void InsertParagraph(QTextCursor& cursor, const TRtfParagraph& para)
+    {
+        for (const TRtfRun& run : para.runs) {
+            if (run.picture >= 0) {
+                InsertPicture(cursor, run);
+                continue;
+            }
+            QString text = QString::fromStdU16String(run.text);
+            text.replace(QChar(u'\n'), QChar::LineSeparator);
+            cursor.insertText(text, CharFormat(run.format, run.link));
+        }
+    }
+
+    void InsertPicture(QTextCursor& cursor, const TRtfRun& run)
+    {
+        const TRtfPicture& pic = doc_.pictures[static_cast<size_t>(run.picture)];
+        QImage image;
+        if (!image.loadFromData(pic.data.data(), static_cast<int>(pic.data.size()),
+                                pic.kind == TRtfPictureKind::Png ? "PNG" : "JPEG"))
+            return;
+        const QString name = QStringLiteral("rtfpicture:%1").arg(run.picture);
+        target_.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.setName(name);
+        f.setWidth(pic.widthTwips > 0 ? Px(pic.widthTwips) * scale_ : image.width());
+        f.setHeight(pic.heightTwips > 0 ? Px(pic.heightTwips) * scale_ : image.height());
+        if (!run.link.empty()) {
+            f.setAnchor(true);
+            f.setAnchorHref(QString::fromStdU16String(run.link));
+        }
+        cursor.insertImage(f);
+    }
+
+    // Inserts `blocks` at the cursor. The first paragraph goes into the
+    // block the cursor stands in (a fresh document and a fresh cell each
+    // have one); later ones open a block of their own.
+    void InsertBlocks(QTextCursor& cursor, const std::vector<TRtfBlock>& blocks, bool first)
+    {
+        for (const TRtfBlock& block : blocks) {
+            if (block.table) {
+                InsertTable(cursor, *block.table);
+                first = false;
+                continue;
+            }
+            if (!first)
+                cursor.insertBlock();
+            first = false;
+            cursor.setBlockFormat(BlockFormat(block.paragraph.format));
+            InsertParagraph(cursor, block.paragraph);
+        }
+    }
+
+    void InsertTable(QTextCursor& cursor, const TRtfTable& table)
+    {
+        int columns = 0;
+        for (const TRtfRow& row : table.rows)
+            columns = std::max(columns, static_cast<int>(row.cells.size()));
+        if (columns == 0)
+            return;
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        // Column widths from the first row's right edges, when it has them.
+        QList<QTextLength> widths;
+        int left = 0;
+        for (const TRtfCell& cell : table.rows.front().cells) {
+            if (cell.rightEdge <= left) {
+                widths.clear();
+                break;
+            }
+            widths << QTextLength(QTextLength::FixedLength, Px(cell.rightEdge - left));
+            left = cell.rightEdge;
+        }
+        if (widths.size() == columns)
+            format.setColumnWidthConstraints(widths);
+        QTextTable* qt = cursor.insertTable(static_cast<int>(table.rows.size()), columns, format);
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const TRtfRow& row = table.rows[r];
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                QTextCursor cellCursor = qt->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
+                InsertBlocks(cellCursor, row.cells[c].blocks, true);
+            }
+        }
+        // Text after the table continues below it.
+        cursor = qt->lastCursorPosition();
+        cursor.movePosition(QTextCursor::NextBlock);
+    }
+
+    const TRtfDocument& doc_;
+    QTextDocument& target_;
+    QString baseFamily_;
+    double scale_;
+};
+
+}  // namespace
+
+void BuildRichDocument(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
+{
+    target.clear();
+    // Tab stops every half inch, as rich text files expect by default.
+    QTextOption option = target.defaultTextOption();
+    option.setTabStopDistance(Px(720));
+    target.setDefaultTextOption(option);
+    TBuilder(doc, target, baseFont, scale).Build();
+}
+
+int MarkWebLinks(QTextDocument& target)
+{
+    int marked = 0;
+    QTextCursor cursor(&target);
+    for (QTextBlock block = target.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() < 4)
+            continue;
+        const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+        for (const TLinkSpan& span : FindLinks(view)) {
+            const int start = block.position() + static_cast<int>(span.start);
+            cursor.setPosition(start);
+            cursor.setPosition(start + static_cast<int>(span.length), QTextCursor::KeepAnchor);
+            if (cursor.charFormat().isAnchor())
+                continue;
+            QTextCharFormat f;
+            f.setAnchor(true);
+            f.setAnchorHref(text.mid(static_cast<int>(span.start), static_cast<int>(span.length)));
+            f.setFontUnderline(true);
+            f.setForeground(QColor(0, 0, 255));
+            cursor.mergeCharFormat(f);
+            ++marked;
+        }
+    }
+    return marked;
+}
