@@ -78,14 +78,15 @@ int main(int argc, char** argv) {
         });
         // As in the viewer, a spare helper is waiting when a picture is
         // opened: the pause between runs lets the one started after the
-        // previous picture finish loading its libraries.
+        // previous picture finish loading its libraries (about a second on
+        // a busy machine).
         const double helperMs = BestMs(
             [&] {
                 const auto out = DecodeInHelper(helper, file.string(), c.coder);
                 if (out.Kind != TImgDecoded::TKind::Raster) std::fprintf(stderr, "%s: %s\n", c.name, out.Error.c_str());
                 return out.Kind == TImgDecoded::TKind::Raster;
             },
-            500);
+            1500);
         if (inProcess < 0 || helperMs < 0) return 2;
         const double extra = helperMs - inProcess;
         std::printf("%s_1mp_in_process: %.1f ms\n", c.name, inProcess);

@@ -311,6 +311,49 @@ TEST_F(Form1Test, PluginsFolderFillsTheListAndTheViewer)
     EXPECT_EQ(form->viewer->PluginsParent(), form->viewer);
 }
 
+TEST_F(Form1Test, SettingsAndUserFilesOutsideTheProgramFolder)
+{
+    // An installed program: the program folder is read-only for the user,
+    // settings go to a folder of their own (made on the first save), and
+    // the user's plugins are listed after the program folder's.
+    dir_.Write("app/plugins/shipped.wlx", "x");
+    dir_.Write("own/plugins/mine.wlx", "x");
+    dir_.Write("own/plugins/old.wlx", "x");
+    dir_.Write("cfg/peekwell/plugins/disabled.ini", "OLD.WLX\r\n");
+    dir_.Write("cfg/peekwell/conf.ini", "[window]\r\nheight=480\r\n");
+    const QString root = QString::fromStdString(dir_.path());
+    auto make = [&](const QString& settings) {
+        TForm1Options o;
+        o.appDir = root + "app/";
+        o.settingsDir = settings;
+        o.userDataDir = root + "own/";
+        o.useCommandLine = false;
+        o.media = &media_;
+        o.reportError = [this](const QString& message) { errors_ << message; };
+        return std::make_unique<TForm1>(std::move(o));
+    };
+    auto form = make(root + "cfg/peekwell/");
+    EXPECT_EQ(form->SavedBounds.height(), 480);  // read from the settings folder
+    ASSERT_EQ(form->viewer->Plugins().size(), 2);
+    EXPECT_EQ(form->viewer->Plugins()[0].fileName, root + "app/plugins/shipped.wlx");
+    EXPECT_EQ(form->viewer->Plugins()[1].fileName, root + "own/plugins/mine.wlx");
+    EXPECT_EQ(form->Fpluginst()->UncheckedNames(), QStringList{QStringLiteral("old.wlx")});
+    form->show();
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+    EXPECT_EQ(IniDocument::Parse(dir_.Read("cfg/peekwell/conf.ini")).ReadInteger("window", "height", 0), 480);
+    // {app} still names the program folder, wherever conf.ini is.
+    EXPECT_NE(dir_.Read("cfg/peekwell/conf.ini").find("{app}skins"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + "app/conf.ini"));
+
+    // A settings folder that does not exist yet is made on the first save.
+    auto fresh = make(root + "new/config/peekwell/");
+    fresh->show();
+    EXPECT_TRUE(fresh->close());
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() + "new/config/peekwell/conf.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + "app/conf.ini"));
+}
+
 TEST_F(Form1Test, OnlyTheFirstParameterIsOpenedAndOnlyOnce)
 {
     const std::string first = dir_.Write("files/wide.txt", std::string("\xFF\xFE" "a\0", 4));

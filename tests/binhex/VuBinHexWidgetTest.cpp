@@ -194,7 +194,9 @@ TEST_F(PrintTest, WrappedLongLinesPrintOnMorePages)
 // grabbed into that folder, one PNG a mode, to be looked at.
 TEST(BinHexWidget, EveryModeDrawsOnARealFile)
 {
-    const QString source = QStringLiteral(__FILE__);  // this test's own source
+    // This test's own source, by an absolute path: __FILE__ is relative
+    // when the compiler is given relative paths (as ccache's base_dir does).
+    const QString source = QStringLiteral(PEEKWELL_SOURCE_DIR "/tests/binhex/VuBinHexWidgetTest.cpp");
     ASSERT_TRUE(QFile::exists(source));
     // The Unicode modes show the same text saved as UTF-16 with its mark,
     // with a Cyrillic line in it.

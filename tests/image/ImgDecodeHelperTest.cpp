@@ -56,6 +56,10 @@ void ExpectQuadrants(const TImgDecoded& d, const TFixtureExpect& e, const std::s
             const uint32_t px = d.Pixels()[size_t(y) * e.Width + x];
             EXPECT_TRUE(FixtureColorMatches(px, FixtureColorAt(x, y, e.Width, e.Height), e))
                 << what << " at " << x << "," << y << ": " << std::hex << px;
+            // A picture without alpha hands on opaque pixels.
+            if (!d.Raster.HasAlpha) {
+                EXPECT_EQ(px >> 24, 0xFFu) << what;
+            }
         }
 }
 
@@ -137,6 +141,11 @@ TEST_F(ImgDecodeHelper, FailuresOfTheHelperBecomeMessagesAndTheNextFileDecodes) 
     TFixtureExpect e;
     const std::string good = Fixture("psp", e);
     for (const auto& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer build's helper runs without a memory limit (its
+        // shadow memory needs the address space): nothing would stop it.
+        if (std::string(c.mark) == "PEEKWELL-TEST-GREEDY") continue;
+#endif
         const auto d = DecodeInHelper(kHelper, Put("mark.psp", std::string(c.mark)), "PSP", c.limits);
         EXPECT_EQ(d.Kind, TImgDecoded::TKind::Error) << c.mark;
         EXPECT_NE(d.Error.find(c.message), std::string::npos) << c.mark << ": " << d.Error;

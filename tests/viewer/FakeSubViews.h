@@ -169,7 +169,7 @@ public:
     {
         SubViewCalls() << QStringLiteral("Host.Params(wrap %1)").arg(p.wrap);
     }
-    bool PrintActive() override
+    bool PrintActive(QPrinter*) override
     {
         SubViewCalls() << QStringLiteral("Host.Print");
         return true;

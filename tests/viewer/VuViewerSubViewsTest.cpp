@@ -179,6 +179,10 @@ TEST_F(SubViewTest, PluginsShowDetectedAndForcedFiles)
     // Settings changes are sent on to the plugin.
     v.SetTextWrap(true);
     EXPECT_EQ(TakeCalls(), QStringList{QStringLiteral("Host.Params(wrap 1)")});
+    // The plugin prints on the printer the print dialog set up.
+    TVuPrintDialogs dialogs;
+    dialogs.print = [](QPrinter&, int, QWidget*) { return true; };
+    v.SetPrintDialogs(std::move(dialogs));
     v.PrintFile();
     EXPECT_EQ(TakeCalls(), QStringList{QStringLiteral("Host.Print")});
 

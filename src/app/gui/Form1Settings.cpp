@@ -259,8 +259,8 @@ void TForm1::LoadPlugins()
         if (!item.enabled)
             continue;
         const std::string path = item.folder + item.name;
-        // Until the plugin host reads detect strings, every plugin has an
-        // empty one (it then claims no file by itself).
+        // A library that cannot be read has an empty detect string (it is
+        // offered every file, and cannot load any).
         const std::string detect = options_.detectStringReader ? options_.detectStringReader(path) : std::string();
         viewer->AddPlugin(FromUtf8(path), FromUtf8(detect));
     }

@@ -15,6 +15,7 @@
 #include "i18n/gui/FreeLocalizer.h"
 #include "image/gui/HelperPictureReaders.h"
 #include "image/gui/VuImageBox.h"
+#include "plugins/gui/WlxPlugins.h"
 #include "richweb/gui/VuxREUrl.h"
 #include "richweb/gui/WebView.h"
 #include "text/gui/VuMessageBox.h"
@@ -83,11 +84,13 @@ int main(int argc, char** argv)
     // No display name: on X11 Qt would append it to every window title, and
     // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
-    // The viewer's rich text, web document and image views.
+    // The viewer's rich text, web document and image views, and its Lister
+    // plugin host.
     TVuSubViewMakers makers = ViewerSubViewMakers();
     makers.richText = MakeRichTextView;
     makers.web = MakeWebView;
     RegisterImageViewMaker(makers);
+    makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
     SetViewerSubViewMakers(std::move(makers));
     // Pictures of the rare formats decode in the helper of the program folder.
     RegisterHelperPictureReaders(QString::fromStdString(where.programDir));
@@ -103,6 +106,8 @@ int main(int argc, char** argv)
     options.settingsDir = QString::fromStdString(where.settingsDir);
     options.userDataDir = QString::fromStdString(where.userDataDir);
     options.localizer = &localizerSeam;
+    // The plugin list reads each plugin's detect string from its library.
+    options.detectStringReader = WlxGetDetectString;
 
     TForm1 form(std::move(options));
     SignalCloser closer;

@@ -40,6 +40,7 @@ TBuiltInTable MakeBuiltInTable()
     add(rsTextNotFound, u"Search string not found", nullptr);
     add(rsCannotCopyFile, u"Cannot copy the file to %s: %s", nullptr);
     add(rsCannotStartProgram, u"Cannot start %s", nullptr);
+    add(rsCannotLoadPlugin, u"Cannot load plugin %s: %s", nullptr);
     return t;
 }
 

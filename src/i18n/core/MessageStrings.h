@@ -36,6 +36,7 @@ enum TResStringId : int32_t {
     rsTextNotFound,         // the not-found box when no language file names it
     rsCannotCopyFile,       // "Cannot copy the file to %s: %s" (target, reason)
     rsCannotStartProgram,   // "Cannot start %s" (the program)
+    rsCannotLoadPlugin,     // "Cannot load plugin %s: %s" (the library, the loader's reason)
 };
 
 // The process-wide message-string translations (the localizer loads them).

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -96,6 +97,39 @@ TImgChildOutcome WaitImgChild(int pid, const TImgChildLimits& limits) {
     }
     if (WIFEXITED(status)) out.ExitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) out.Signal = WTERMSIG(status);
+    return out;
+}
+
+TImgChildOutcome WaitImgChildOrDone(int pid, int doneFd, const TImgChildLimits& limits) {
+    const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0) return WaitImgChild(pid, limits);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.TimeoutSeconds);
+    bool done = false;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p[2] = {{doneFd, POLLIN, 0}, {pidfd, POLLIN, 0}};
+        const int rc = poll(p, 2, int(left.count()));
+        if (rc < 0 && errno != EINTR) break;
+        if (rc <= 0) continue;
+        char byte = 0;
+        if ((p[0].revents & POLLIN) && read(doneFd, &byte, 1) == 1 && byte == 1) {
+            done = true;
+            break;
+        }
+        // The child ended (or closed the socket) without saying it was done.
+        if (p[1].revents || p[0].revents) break;
+    }
+    close(pidfd);
+    if (!done) return WaitImgChild(pid, TImgChildLimits{int(std::max<long>(1, std::chrono::duration_cast<std::chrono::seconds>(
+                                                             deadline - std::chrono::steady_clock::now()).count())), 0, 0});
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    TImgChildOutcome out;
+    out.Started = true;
+    out.ExitCode = 0;
     return out;
 }
 

@@ -29,6 +29,11 @@ int SpawnImgChild(const std::string& path, const std::vector<std::string>& args,
 // limits.TimeoutSeconds for it to end, kills it after that and reaps it.
 TImgChildOutcome WaitImgChild(int pid, const TImgChildLimits& limits);
 
+// As WaitImgChild, but also watching `doneFd`: a byte there means the child
+// has finished its work, and it is then reaped in the background instead of
+// waited for (its exit may take a while). The outcome is then a clean exit.
+TImgChildOutcome WaitImgChildOrDone(int pid, int doneFd, const TImgChildLimits& limits);
+
 // Runs `path` with `args` (args[0] is the program name shown in ps), the
 // descriptors of `fds` placed as (source, number in the child) and the
 // standard streams on /dev/null. Waits at most limits.TimeoutSeconds, then

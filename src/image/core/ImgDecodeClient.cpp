@@ -208,9 +208,13 @@ TImgDecoded DecodeInHelper(const std::string& helperPath, const std::string& fil
     // spare for the next picture starts once this one is decoded, so the two
     // do not compete for the processor.
     TImgChildOutcome outcome;
-    const int spare = ImgUseSpareHelper(helperPath, format + " " + seconds + " " + megabytes, file.Get(), reply.Get());
-    if (spare > 0) outcome = WaitImgChild(spare, child);
-    else
+    int doneFd = -1;
+    const int spare =
+        ImgUseSpareHelper(helperPath, format + " " + seconds + " " + megabytes, file.Get(), reply.Get(), doneFd);
+    if (spare > 0) {
+        TFd done(doneFd);
+        outcome = WaitImgChildOrDone(spare, done.Get(), child);
+    } else
         outcome = RunImgChild(helperPath, {kHelperName, format, seconds, megabytes},
                               {{file.Get(), kImgHelperFileFd}, {reply.Get(), kImgHelperReplyFd}}, child);
     ImgStartSpareHelper(helperPath);

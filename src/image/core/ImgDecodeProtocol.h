@@ -26,6 +26,9 @@
 
 inline constexpr int kImgHelperFileFd = 3;
 inline constexpr int kImgHelperReplyFd = 4;
+// A spare keeps its request socket here and writes one byte to it once the
+// reply is complete, so the viewer need not wait for the process to end.
+inline constexpr int kImgHelperDoneFd = 5;
 inline constexpr char kImgReplyMagic[8] = {'P', 'W', 'I', 'M', 'G', 'R', 'E', '1'};
 
 enum class TImgReplyKind : uint32_t {

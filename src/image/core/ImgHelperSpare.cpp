@@ -55,7 +55,9 @@ void ImgStartSpareHelper(const std::string& helperPath) {
     gSpare.Socket = pair[0];
 }
 
-int ImgUseSpareHelper(const std::string& helperPath, const std::string& request, int fileFd, int replyFd) {
+int ImgUseSpareHelper(const std::string& helperPath, const std::string& request, int fileFd, int replyFd,
+                      int& doneFd) {
+    doneFd = -1;
     TSpare s;
     {
         std::lock_guard lock(gMutex);
@@ -80,12 +82,10 @@ int ImgUseSpareHelper(const std::string& helperPath, const std::string& request,
     c->cmsg_len = CMSG_LEN(2 * sizeof(int));
     const int fds[2] = {fileFd, replyFd};
     std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-    const bool sent = sendmsg(s.Socket, &msg, MSG_NOSIGNAL) == ssize_t(request.size());
-    close(s.Socket);
-    s.Socket = -1;
-    if (!sent) {
+    if (sendmsg(s.Socket, &msg, MSG_NOSIGNAL) != ssize_t(request.size())) {
         Discard(s);
         return -1;
     }
+    doneFd = s.Socket;
     return s.Pid;
 }

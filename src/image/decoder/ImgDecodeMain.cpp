@@ -5,6 +5,8 @@
 // files), then the limits and the seccomp filter go up, and only then is
 // the picture's first byte read.
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -89,6 +91,18 @@ int RunTestMark(std::span<const uint8_t> file) {
 // the request finds them. False when the viewer went away instead.
 bool AwaitRequest(std::string& request) {
     ImgPreloadDecoders();
+    // A fresh process pays a page fault for every page a decode first
+    // touches, which for a megapixel picture costs more than the decode's
+    // own work. The spare touches a heap arena while it waits and keeps it
+    // (no trimming, large blocks from the heap rather than fresh mappings),
+    // so the decode finds its memory ready as a long-running process would.
+    constexpr size_t kWarmBytes = size_t(32) << 20;
+    mallopt(M_MMAP_THRESHOLD, int(kWarmBytes));
+    mallopt(M_TRIM_THRESHOLD, int(kWarmBytes * 2));
+    if (char* warm = static_cast<char*>(std::malloc(kWarmBytes))) {
+        for (size_t i = 0; i < kWarmBytes; i += 4096) static_cast<volatile char*>(warm)[i] = 1;
+        std::free(warm);
+    }
     char text[128];
     iovec data{text, sizeof text - 1};
     alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
@@ -102,10 +116,16 @@ bool AwaitRequest(std::string& request) {
     if (!c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int))) return false;
     int fds[2];
     std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+    // The socket moves to the done descriptor; the received descriptors
+    // (above 3, as the socket held 3) go where a helper started for the
+    // request finds them.
+    const int socket = fcntl(kImgHelperFileFd, F_DUPFD, 10);
     close(kImgHelperFileFd);
-    // Received descriptors are above 3, as the socket held 3.
-    if (dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0) return false;
-    if (fds[1] != kImgHelperReplyFd) close(fds[1]);
+    if (socket < 0 || dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0 ||
+        dup2(socket, kImgHelperDoneFd) < 0)
+        return false;
+    for (int fd : {fds[0], fds[1], socket})
+        if (fd > kImgHelperDoneFd) close(fd);
     request.assign(text, size_t(n));
     return true;
 }
@@ -114,7 +134,11 @@ bool AwaitRequest(std::string& request) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && args[0] == "--spare") {
+    if (args.size() != 1 || args[0] != "--spare") {
+        // Only a spare has a done descriptor; whatever else sits there was
+        // inherited by mistake and must not be written to.
+        close(kImgHelperDoneFd);
+    } else {
         std::string request;
         if (!AwaitRequest(request)) return 0;
         args.clear();
@@ -137,26 +161,29 @@ int main(int argc, char** argv) {
     if (!ImgSetLimits(seconds, megabytes, error) || !ImgEnterSandbox(error))
         return Error("The picture decoder cannot start: " + error);
 
+    // From here on the process leaves through _exit: exit handlers (a
+    // sanitizer's leak check, libraries' clean-up) may need calls the
+    // sandbox forbids.
     struct stat st{};
-    if (fstat(kImgHelperFileFd, &st) != 0) return Error("The picture cannot be read");
+    if (fstat(kImgHelperFileFd, &st) != 0) _exit(Error("The picture cannot be read"));
     std::span<const uint8_t> file;
     void* map = MAP_FAILED;
     if (st.st_size > 0) {
         map = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, kImgHelperFileFd, 0);
-        if (map == MAP_FAILED) return Error("The picture cannot be read");
+        if (map == MAP_FAILED) _exit(Error("The picture cannot be read"));
         file = std::span<const uint8_t>(static_cast<const uint8_t*>(map), size_t(st.st_size));
     }
     TImgDecodeOutput out;
     try {
         if (testMarks) {
             const int rc = RunTestMark(file);
-            if (rc >= 0) return rc;
+            if (rc >= 0) _exit(rc);
         }
         // A file cut short while mapped raises SIGBUS on access: the viewer
         // reports that as a crash on a damaged file, which it is.
         out = ImgDecode(format, file);
     } catch (const std::bad_alloc&) {
-        return Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)");
+        _exit(Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)"));
     }
     int rc;
     switch (out.Kind) {
@@ -165,7 +192,12 @@ int main(int argc, char** argv) {
     case TImgDecodeOutput::TKind::PostScript: rc = Reply(TImgReplyKind::PostScript, &out, {}) ? 0 : 3; break;
     default: rc = Error(out.Error.empty() ? "The picture could not be decoded" : out.Error);
     }
-    // The reply is complete: the libraries' clean-up and freeing the
-    // picture would only delay the viewer, which waits for the exit.
+    // The reply is complete: a spare says so at once (the viewer reads the
+    // reply without waiting for the process to end); the libraries'
+    // clean-up and freeing the picture would only delay it.
+    if (rc == 0) {
+        const char done = 1;
+        [[maybe_unused]] const ssize_t n = write(kImgHelperDoneFd, &done, 1);
+    }
     _exit(rc);
 }

@@ -147,6 +147,10 @@ TImgDecodeOutput ImgDecodeMagick(TImgDecoderFormat format, std::span<const uint8
         out.Raster.Pixels.resize(width * height);
         // BGRA bytes are 0xAARRGGBB words on this little-endian machine.
         image.write(0, 0, width, height, "BGRA", Magick::CharPixel, out.Raster.Pixels.data());
+        // Without an alpha channel ImageMagick 6 exports whatever its unused
+        // opacity field holds (not always opaque): the pixels are made opaque.
+        if (!out.Raster.HasAlpha)
+            for (uint32_t& px : out.Raster.Pixels) px |= 0xFF000000u;
         out.Kind = TImgDecodeOutput::TKind::Raster;
     } catch (const Magick::Exception& e) {
         out = TImgDecodeOutput();

@@ -12,11 +12,15 @@
 #include "image/core/ImgDecodeProtocol.h"
 
 bool ImgSetLimits(int cpuSeconds, int memoryMegabytes, std::string& error) {
-    close_range(kImgHelperReplyFd + 1, UINT_MAX, 0);
+    close_range(kImgHelperDoneFd + 1, UINT_MAX, 0);
     const rlimit noCore{0, 0};
     const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
     const rlimit as{rlim_t(memoryMegabytes) << 20, rlim_t(memoryMegabytes) << 20};
-    if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0 || setrlimit(RLIMIT_AS, &as) != 0) {
+    // The address sanitizer reserves terabytes of address space for its
+    // shadow memory: under it the memory limit cannot be set.
+    const bool limitMemory = !kImgAddressSanitizer;
+    if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_CPU, &cpu) != 0 ||
+        (limitMemory && setrlimit(RLIMIT_AS, &as) != 0)) {
         error = std::string("the decoder's limits cannot be set: ") + std::strerror(errno);
         return false;
     }
@@ -52,10 +56,19 @@ bool ImgEnterSandbox(std::string& error) {
     }
     int rc = 0;
     for (int call : kAllowed) rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, call, 0);
-    // Output only to standard error and the reply.
-    for (scmp_datum_t fd : {scmp_datum_t(2), scmp_datum_t(kImgHelperReplyFd)}) {
-        rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, fd));
-        rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, fd));
+    if (kImgAddressSanitizer) {
+        // The sanitizers test whether memory is readable by writing it into
+        // a pipe of their own: in their build (tests only) a pipe and any
+        // write are let through.
+        rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(pipe2), 0);
+        rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 0);
+        rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(writev), 0);
+    } else {
+        // Output only to standard error and the reply.
+        for (scmp_datum_t fd : {scmp_datum_t(2), scmp_datum_t(kImgHelperReplyFd), scmp_datum_t(kImgHelperDoneFd)}) {
+            rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(write), 1, SCMP_A0(SCMP_CMP_EQ, fd));
+            rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(writev), 1, SCMP_A0(SCMP_CMP_EQ, fd));
+        }
     }
     rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(pwrite64), 1, SCMP_A0(SCMP_CMP_EQ, kImgHelperReplyFd));
     rc |= seccomp_rule_add(ctx, SCMP_ACT_ALLOW, SCMP_SYS(ftruncate), 1, SCMP_A0(SCMP_CMP_EQ, kImgHelperReplyFd));

@@ -4,9 +4,16 @@
 
 #include <string>
 
-// Closes every descriptor above the reply descriptor, forbids core dumps
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kImgAddressSanitizer = true;
+#else
+inline constexpr bool kImgAddressSanitizer = false;
+#endif
+
+// Closes every descriptor above the done descriptor (ImgDecodeProtocol.h), forbids core dumps
 // and sets the CPU-time limit (`cpuSeconds`, SIGXCPU then SIGKILL one
-// second later) and the address-space limit (`memoryMegabytes`). False with
+// second later) and the address-space limit (`memoryMegabytes`; not in a
+// build with the address sanitizer, see kImgAddressSanitizer). False with
 // `error` set when a limit cannot be set.
 bool ImgSetLimits(int cpuSeconds, int memoryMegabytes, std::string& error);
 

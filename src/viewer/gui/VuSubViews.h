@@ -228,8 +228,10 @@ public:
     virtual void CloseActive() = 0;
     virtual void ResizeActive(const QRect& rect) = 0;
     virtual void SendNewParams(const TVuPluginParams& params) = 0;
-    // True when printing worked or there was nothing to print.
-    virtual bool PrintActive() = 0;
+    // Has the active plugin print its file on `printer` (set up by the
+    // viewer's print dialog; not owned). True when printing worked or
+    // there was nothing to print.
+    virtual bool PrintActive(QPrinter* printer) = 0;
     virtual void FocusActive() = 0;
     // The active plugin's name (file name without folder and extension).
     virtual QString ActivePluginName() const = 0;

@@ -326,6 +326,10 @@ void TVuViewer::resizeEvent(QResizeEvent* event)
     for (auto& player : players_)
         if (player)
             player->Widget()->setGeometry(area);
+    // A plugin window fills the viewer too, also when only the viewer
+    // changed size (a panel shown or hidden beside it).
+    if (mode_ == vmodeWLX && pluginHost_)
+        ResizePlugins(QRect(0, 0, width(), height()));
     PlaceMediaControl();
 }
 

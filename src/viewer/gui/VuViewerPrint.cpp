@@ -108,8 +108,10 @@ void TVuViewer::PrintFile()
             web_->Print();
         break;
     case vmodeWLX:
-        if (pluginHost_)
-            pluginHost_->PrintActive();
+        // The plugin paints on the printer the user chose here (a PDF
+        // file among them).
+        if (pluginHost_ && RunPrintDialog(false))
+            pluginHost_->PrintActive(&Printer());
         break;
     }
 }
