@@ -361,6 +361,7 @@ TEST_F(Form1Test, OnlyTheFirstParameterIsOpenedAndOnlyOnce)
     auto form = Make({QString::fromStdString(first), QString::fromStdString(second)});
     EXPECT_TRUE(form->viewer->FileName().isEmpty());  // opened when shown
     form->show();
+    QTRY_VERIFY(!form->StartupOpenPending());
     EXPECT_EQ(form->viewer->FileName(), QString::fromStdString(first));
     EXPECT_EQ(form->viewer->Mode(), vmodeUnicode);
     EXPECT_TRUE(form->StartupFileOpened);
