@@ -1,6 +1,8 @@
 // What decoding in the isolated helper costs: a 1-megapixel Targa and PCX
-// (written by convert) decoded through peekwell-imgdecode as the viewer
-// does it, against the same reader called in this process. Each figure is
+// (written by convert) read through the picture loader as the viewer reads
+// them (ReadPictureFile, the helper's reader, the pixels as a QImage),
+// against the same reader called in this process and turned into a QImage
+// the same way. Each figure is
 // the best of several runs after one warm-up; the target is at most 15 ms
 // extra per picture.
 #include <chrono>
@@ -13,8 +15,12 @@
 #include <string>
 #include <unistd.h>
 
+#include <QString>
+
 #include "image/core/ImgDecodeClient.h"
 #include "image/decoder/ImgDecoders.h"
+#include "image/gui/HelperPictureReaders.h"
+#include "image/gui/PictureReaders.h"
 
 namespace {
 
@@ -44,6 +50,7 @@ int main(int argc, char** argv) {
     // The helper sits in the program folder of the build: build/bin/.
     std::string helper = ImgHelperPath((exe.parent_path().parent_path().parent_path() / "bin").string() + "/");
     if (argc > 1) helper = argv[1];
+    RegisterHelperPictureReaders(QString::fromStdString(helper.substr(0, helper.rfind('/') + 1)));
     const char* dirEnv = std::getenv("PEEKWELL_BENCH_DIR");
     const fs::path dir = fs::path(dirEnv ? dirEnv : "/tmp") / ("peekwell-imgbench-" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -73,8 +80,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         const double inProcess = BestMs([&] {
-            const auto out = ImgDecode(c.format, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-            return out.Kind == TImgDecodeOutput::TKind::Raster;
+            auto out = ImgDecode(c.format, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            return out.Kind == TImgDecodeOutput::TKind::Raster && !RasterToImage(std::move(out.Raster)).isNull();
         });
         // As in the viewer, a spare helper is waiting when a picture is
         // opened: the pause between runs lets the one started after the
@@ -82,9 +89,9 @@ int main(int argc, char** argv) {
         // a busy machine).
         const double helperMs = BestMs(
             [&] {
-                const auto out = DecodeInHelper(helper, file.string(), c.coder);
-                if (out.Kind != TImgDecoded::TKind::Raster) std::fprintf(stderr, "%s: %s\n", c.name, out.Error.c_str());
-                return out.Kind == TImgDecoded::TKind::Raster;
+                const TPictureReadResult out = ReadPictureFile(QString::fromStdString(file.string()));
+                if (!out.error.isEmpty()) std::fprintf(stderr, "%s: %s\n", c.name, out.error.toUtf8().constData());
+                return out.error.isEmpty() && !out.image.isNull();
             },
             1500);
         if (inProcess < 0 || helperMs < 0) return 2;

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <new>
 
 namespace {
@@ -37,7 +39,11 @@ void CsvModel::Close()
 {
     beginResetModel();
     StopWork();
-    ++generation_;  // batches already queued belong to the old file
+    ++generation_;  // a hand-over already queued belongs to the old file
+    {
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        pending_ = Pending{};
+    }
     rows_.clear();
     starts_.clear();
     order_.clear();
@@ -99,19 +105,13 @@ bool CsvModel::Load(const QString& fileName, bool preferTab)
 
 void CsvModel::Scan(size_t from, uint64_t generation)
 {
+    // Reading gives way to the window: on a busy machine the message loop
+    // comes first.
+    setpriority(PRIO_PROCESS, pid_t(::gettid()), 10);
     std::vector<size_t> batch;
     int columns = 0;
     size_t pos = from;
     bool atEnd = readSize_ >= fileSize_;
-    auto post = [&](bool done) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, b = std::move(batch), end = pos, columns, done, generation]() mutable {
-                AddBatch(std::move(b), end, columns, done, generation);
-            },
-            Qt::QueuedConnection);
-        batch = {};
-    };
     while (!stop_) {
         const std::string_view data(buffer_.get(), readSize_);
         if (pos >= data.size() && atEnd)
@@ -136,33 +136,56 @@ void CsvModel::Scan(size_t from, uint64_t generation)
         }
         pos = next;
         if (batch.size() >= BatchRecords)
-            post(false);
+            Hand(batch, pos, columns, false, generation);
     }
     if (!stop_)
-        post(true);
+        Hand(batch, pos, columns, true, generation);
 }
 
-void CsvModel::AddBatch(std::vector<size_t> starts, size_t end, int columns, bool done, uint64_t generation)
+void CsvModel::Hand(std::vector<size_t>& batch, size_t end, int columns, bool done, uint64_t generation)
 {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        pending_.starts.insert(pending_.starts.end(), batch.begin(), batch.end());
+        pending_.end = end;
+        pending_.columns = std::max(pending_.columns, columns);
+        pending_.done = done;
+        post = !pending_.queued;
+        pending_.queued = true;
+    }
+    batch.clear();
+    if (post)
+        QMetaObject::invokeMethod(this, [this, generation] { TakePending(generation); }, Qt::QueuedConnection);
+}
+
+void CsvModel::TakePending(uint64_t generation)
+{
+    Pending taken;
+    {
+        std::lock_guard<std::mutex> lock(pendingLock_);
+        taken = std::move(pending_);
+        pending_ = Pending{};
+    }
     if (generation != generation_)
         return;
     // Every byte of the rows handed over has been read by now.
-    bytes_ = std::string_view(buffer_.get(), end);
-    if (columns > columns_) {
-        beginInsertColumns({}, columns_, columns - 1);
-        columns_ = columns;
+    bytes_ = std::string_view(buffer_.get(), taken.end);
+    if (taken.columns > columns_) {
+        beginInsertColumns({}, columns_, taken.columns - 1);
+        columns_ = taken.columns;
         endInsertColumns();
     }
-    if (!starts.empty()) {
+    if (!taken.starts.empty()) {
         const int first = int(starts_.size());
-        beginInsertRows({}, first, first + int(starts.size()) - 1);
-        starts_.insert(starts_.end(), starts.begin(), starts.end());
+        beginInsertRows({}, first, first + int(taken.starts.size()) - 1);
+        starts_.insert(starts_.end(), taken.starts.begin(), taken.starts.end());
         if (!order_.empty())
             for (int i = first; i < int(starts_.size()); ++i)
                 order_.push_back(i);
         endInsertRows();
     }
-    if (done) {
+    if (taken.done) {
         loading_ = false;
         if (scanner_.joinable())
             scanner_.join();

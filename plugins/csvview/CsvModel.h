@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -48,7 +49,12 @@ public:
 private:
     void StopWork();
     void Scan(size_t from, uint64_t generation);
-    void AddBatch(std::vector<size_t> starts, size_t end, int columns, bool done, uint64_t generation);
+    // The reading thread's hand-over: rows found since the last one wait in
+    // `pending_`, and at most one call to TakePending is queued at a time,
+    // so the rows arrive in as few insertions as the window can take and
+    // the message loop never faces a backlog of them.
+    void Hand(std::vector<size_t>& batch, size_t end, int columns, bool done, uint64_t generation);
+    void TakePending(uint64_t generation);
     void StartSort();
     std::string_view Record(int row) const;
     const QStringList& Fields(int row) const;
@@ -70,6 +76,14 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> generation_{0};  // which load a batch belongs to
     std::thread scanner_;
+    std::mutex pendingLock_;
+    struct Pending {
+        std::vector<size_t> starts;
+        size_t end = 0;
+        int columns = 0;
+        bool done = false;
+        bool queued = false;  // a TakePending call is on its way
+    } pending_;
     std::thread sorter_;
     mutable QCache<int, QStringList> rows_{2000};
 };

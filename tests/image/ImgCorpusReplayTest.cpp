@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "image/core/ImgAutodesk.h"
+#include "image/core/ImgCut.h"
 #include "image/core/ImgPsp.h"
 #include "image/core/ImgRla.h"
 
@@ -24,7 +25,10 @@ struct TCorpus {
 };
 
 TEST(ImgCorpusReplay, EveryFileDecodesOrIsRefused) {
-    const TCorpus corpora[] = {{"autodesk", ReadAutodeskImage}, {"psp", ReadPspImage}, {"rla", ReadRlaImage}};
+    const TCorpus corpora[] = {{"autodesk", ReadAutodeskImage},
+                               {"cut", [](std::span<const uint8_t> d) { return ReadCutImage(d); }},
+                               {"psp", ReadPspImage},
+                               {"rla", ReadRlaImage}};
     for (const auto& c : corpora) {
         const fs::path dir = fs::path(PEEKWELL_TEST_DATA) / "image" / "corpus" / c.folder;
         ASSERT_TRUE(fs::is_directory(dir)) << dir;

@@ -289,6 +289,27 @@ TBytes WriteCut(const std::vector<uint8_t>& indices, int width, int height) {
     return b;
 }
 
+TBytes WriteHaloPalette(const std::vector<uint32_t>& colors, int entries) {
+    const int count = std::max<int>(entries, int(colors.size()));
+    TBytes b = {'A', 'H'};
+    U16LE(b, 0xE3);   // version
+    U16LE(b, 0);      // size
+    U8(b, 0x0A);      // file type: palette
+    U8(b, 0);         // subtype
+    U16LE(b, 0);      // board
+    U16LE(b, 0);      // graphics mode
+    U16LE(b, uint32_t(count - 1));
+    U16LE(b, 255); U16LE(b, 255); U16LE(b, 255);
+    b.resize(40, 0);  // palette name
+    for (int i = 0; i < count; ++i) {
+        // An entry never crosses a 512-byte block.
+        if (b.size() % 512 > 512 - 6) b.resize((b.size() / 512 + 1) * 512, 0);
+        const uint32_t rgb = i < int(colors.size()) ? colors[i] : 0;
+        U16LE(b, rgb >> 16 & 0xFF); U16LE(b, rgb >> 8 & 0xFF); U16LE(b, rgb & 0xFF);
+    }
+    return b;
+}
+
 TBytes WriteWmf(int width, int height, int left, int top, int right, int bottom, uint32_t rgb) {
     TBytes b;
     U32LE(b, 0x9AC6CDD7);

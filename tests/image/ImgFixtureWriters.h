@@ -44,6 +44,9 @@ TBytes WriteRla(const TImgRaster& picture, bool withMatte = false);
 
 // Dr. Halo CUT of 8-bit indices, run-length coded rows.
 TBytes WriteCut(const std::vector<uint8_t>& indices, int width, int height);
+// A Dr. Halo palette file of `colors` (0xRRGGBB) with levels up to 255;
+// `entries` pads it with black entries (more than 85 cross a 512-byte block).
+TBytes WriteHaloPalette(const std::vector<uint32_t>& colors, int entries = 0);
 
 // A placeable Windows metafile of width x height units at 72 per inch
 // filling the rectangle (left, top, right, bottom) with `rgb` (0xRRGGBB).

@@ -8,6 +8,7 @@
 
 #include "ImgFixtureWriters.h"
 #include "image/core/ImgAutodesk.h"
+#include "image/core/ImgCut.h"
 #include "image/core/ImgPsp.h"
 #include "image/core/ImgRla.h"
 
@@ -49,6 +50,31 @@ TEST(ImgRla, DecodesRgbAndMatteBottomRowFirst) {
     // A wide row exercises runs longer than one count byte holds.
     const TImgRaster wide = QuadrantPicture(300, 4);
     ExpectPicture(ReadRlaImage(WriteRla(wide)), wide);
+}
+
+TEST(ImgCut, IndicesTakeThePaletteOrGreyLevels) {
+    const std::vector<uint8_t> indices = {1, 1, 2, 3, 0, 2, 2, 2, 3, 1, 0, 3};
+    const TBytes cut = WriteCut(indices, 4, 3);
+    const auto coloured = ReadCutImage(cut, WriteHaloPalette({0x000000, 0xFF0000, 0x00FF00, 0x0000FF}));
+    ASSERT_TRUE(coloured.Ok()) << coloured.Error;
+    EXPECT_EQ(coloured.Raster.Pixels,
+              (std::vector<uint32_t>{kRed, kRed, kGreen, kBlue, 0xFF000000, kGreen, kGreen, kGreen, kBlue, kRed, 0xFF000000, kBlue}));
+    // Without a palette the largest index used is white.
+    const auto grey = ReadCutImage(cut);
+    ASSERT_TRUE(grey.Ok()) << grey.Error;
+    EXPECT_EQ(grey.Raster.Pixels[3], 0xFFFFFFFFu);
+    EXPECT_EQ(grey.Raster.Pixels[0], 0xFF555555u);
+    // Entry 85 starts a new 512-byte block of the palette file.
+    std::vector<uint32_t> many(100, 0);
+    many[85] = 0x123456;
+    const auto far = ReadCutImage(WriteCut({85}, 1, 1), WriteHaloPalette(many));
+    ASSERT_TRUE(far.Ok()) << far.Error;
+    EXPECT_EQ(far.Raster.Pixels[0], 0xFF123456u);
+    // A palette file that is not one, or ends early, is a damaged picture.
+    EXPECT_FALSE(ReadCutImage(cut, TBytes(64, 'x')).Ok());
+    TBytes shortPalette = WriteHaloPalette({0, 1, 2, 3});
+    shortPalette.resize(46);
+    EXPECT_FALSE(ReadCutImage(cut, shortPalette).Ok());
 }
 
 struct TPspCase {
@@ -103,6 +129,7 @@ std::vector<TDamageCase> DamageCases() {
     raw.Compression = 0;
     return {
         {"autodesk", ReadAutodeskImage, WriteAutodeskCel(kPicture)},
+        {"cut", [](std::span<const uint8_t> d) { return ReadCutImage(d); }, WriteCut(std::vector<uint8_t>(7 * 5, 3), 7, 5)},
         {"rla", ReadRlaImage, WriteRla(WithAlphaRamp(kPicture), true)},
         {"psp_v5_rle", ReadPspImage, WritePsp(kPicture)},
         {"psp_v3_raw", ReadPspImage, WritePsp(kPicture, {3, 0, true, false})},
@@ -148,6 +175,10 @@ TEST(ImgOwnReadersDamage, ImpossibleSizesAreRefusedBeforeAllocating) {
     rla = WriteRla(kPicture);
     rla[10] = 0x00; rla[11] = 0x09; // wider than the coded rows
     EXPECT_NE(ReadRlaImage(rla).Error.find("run-length"), std::string::npos);
+
+    TBytes cut = WriteCut(std::vector<uint8_t>(7 * 5, 3), 7, 5);
+    cut[0] = cut[1] = 0xFF; // 65535 wide: rows far shorter than that
+    EXPECT_FALSE(ReadCutImage(cut).Ok());
 
     TBytes psp = WritePsp(kPicture);
     // Block header at 36 (4 + 2 + 4 bytes), chunk length, then the width.

@@ -126,9 +126,10 @@ bool MakeFixture(const std::string& ext, const std::string& path, TFixtureExpect
     if (ext == "rla" || ext == "rpf") return WriteFile(path, WriteRla(picture, ext == "rpf"));
     if (ext == "psp") return WriteFile(path, WritePsp(picture));
     if (ext == "cut") {
-        // A CUT without its palette file is shown as grey levels of its
-        // indices: the quadrants are told apart, not their colours.
-        e.Tolerance = -1;
+        // Indices 1..4 for the quadrants, their colours in the palette file
+        // of the same name beside the picture.
+        std::string pal = path.substr(0, path.rfind('.')) + ".PAL";
+        if (!WriteFile(pal, WriteHaloPalette({0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}))) return false;
         return WriteFile(path, WriteCut(QuadrantIndices(kFixtureWidth, kFixtureHeight), kFixtureWidth, kFixtureHeight));
     }
     if (ext == "eps") return WriteFile(path, QuadrantPostScript(kFixtureWidth, kFixtureHeight));

@@ -19,7 +19,8 @@ struct TFixtureExpect {
 
 inline constexpr int kFixtureWidth = 32, kFixtureHeight = 24;
 
-// Writes the fixture for `extension` (lower case, no dot) to `path`. False
+// Writes the fixture for `extension` (lower case, no dot) to `path` (a
+// Dr. Halo picture gets its palette file beside it, as .PAL). False
 // with `error` when the extension is unknown here or the tool failed.
 bool MakeFixture(const std::string& extension, const std::string& path, TFixtureExpect& expect, std::string& error);
 

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     Put(root / "autodesk", "quadrants.cel", WriteAutodeskCel(small));
     Put(root / "autodesk", "wide.pic", WriteAutodeskCel(QuadrantPicture(40, 2)));
 
+    Put(root / "cut", "indices.cut", WriteCut({1, 1, 2, 3, 0, 2, 2, 2, 3, 1, 0, 3}, 4, 3));
+    Put(root / "cut", "wide_runs.cut", WriteCut(std::vector<uint8_t>(300 * 2, 7), 300, 2));
+
     Put(root / "rla", "rgb.rla", WriteRla(small));
     Put(root / "rla", "matte.rpf", WriteRla(alpha, true));
 

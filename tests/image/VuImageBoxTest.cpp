@@ -249,6 +249,22 @@ TEST_F(ImageBoxFilesTest, GifTransparencyFollowsTheRule)
     }
 }
 
+TEST_F(ImageBoxFilesTest, AStillGifDrawnOpaqueShowsItsTransparentColour)
+{
+    // One pixel of index 0 (red), which is also the transparent index.
+    const QString path = Put("clear.gif", GifBytes({{true, true, 0}}));
+    for (bool option : {false, true}) {
+        TVuImageLook look;
+        look.transparent = option;
+        box.SetLook(look);
+        box.LoadPicture(path, nullptr);
+        ASSERT_TRUE(box.WaitForPicture());
+        const QImage drawn = box.viewport()->grab().toImage();
+        const QPoint at = box.ImageControl()->geometry().center();
+        EXPECT_EQ(drawn.pixel(at) & 0xFFFFFFu, option ? 0x808080u : 0xFF0000u) << "option " << option;
+    }
+}
+
 TEST_F(ImageBoxFilesTest, ANewerLoadDropsTheOlderAndErrorsArriveAsMessages)
 {
     const QString first = Put("first.gif", GifBytes({{true, false, 0}}));
@@ -278,6 +294,18 @@ TEST_F(ImageBoxFilesTest, APreloadedFileShowsWithoutWaiting)
     QTest::qWait(200);
     box.LoadPicture(next, nullptr);
     EXPECT_FALSE(box.ImageControl()->Picture().IsEmpty()) << "shown inside LoadPicture";
+
+    // Going elsewhere drops what was read ahead.
+    const QString other = Put("other.gif", GifBytes({{true, false, 0}}));
+    const QString later = Put("later.gif", GifBytes({{true, false, 0}}));
+    box.PreloadPicture(later);
+    QTest::qWait(200);
+    box.LoadPicture(other, nullptr);
+    ASSERT_TRUE(box.WaitForPicture());
+    box.LoadPicture(later, nullptr);
+    EXPECT_TRUE(box.ImageControl()->Picture().IsEmpty()) << "read again, not taken from before";
+    ASSERT_TRUE(box.WaitForPicture());
+    EXPECT_EQ(box.ImageControl()->Picture().FileName(), later);
 }
 
 }  // namespace

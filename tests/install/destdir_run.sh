@@ -52,10 +52,24 @@ wait "$pid"; rc=$?
 [ "$rc" -eq 0 ] || { echo "ended with status $rc on $file"; cat "$WORK/run.log"; exit 1; }
 INNER
 
+# run_xvfb FILE: run.sh under its own X server. xvfb-run -a can lose a race
+# for a display number to another X server starting at the same moment; a
+# start that could not reach its display is tried again on another number.
+run_xvfb() {
+  local attempt
+  for attempt in 1 2 3; do
+    if env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+        XDG_RUNTIME_DIR="$work/runtime" WORK="$work" \
+        xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$1" "$exe"; then
+      return 0
+    fi
+    grep -q "could not connect to display" "$work/run.log" 2>/dev/null || return 1
+  done
+  return 1
+}
+
 for file in "$work/files/notes.txt" "$work/files/picture.png"; do
-  env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-      XDG_RUNTIME_DIR="$work/runtime" WORK="$work" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" "$file" "$exe" || fail "run on $(basename "$file")"
+  run_xvfb "$file" || fail "run on $(basename "$file")"
   [ -f "$work/config/peekwell/conf.ini" ] || fail "no conf.ini under XDG_CONFIG_HOME after $(basename "$file")"
   grep -qi '^\[skin\]' "$work/config/peekwell/conf.ini" || fail "conf.ini holds no settings"
 done

@@ -92,6 +92,22 @@ TEST_F(PluginWindowTest, CsvInTheTablePluginThroughTheMainWindow)
     QTRY_COMPARE(table->model()->index(2, 0).data().toString(), QStringLiteral("pear"));
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("fig"));
 
+    // The viewer's wrap setting reaches the plugin (the new-parameters
+    // command): cells wrap.
+    const bool wrap = form->viewer->TextWrap();
+    form->viewer->SetTextWrap(!wrap);
+    EXPECT_EQ(table->wordWrap(), !wrap);
+    form->viewer->SetTextWrap(wrap);
+    EXPECT_EQ(table->wordWrap(), wrap);
+
+    // The next .csv goes into the same window through ListLoadNext.
+    form->openfile(Make("more.csv", "a\tb\tc\n1\t2\t3\n"), false, true);
+    ASSERT_EQ(Host(*form)->ActiveWindow(), window);
+    QTRY_COMPARE(table->model()->columnCount(), 3);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("more.csv [csvview]")));
+    form->openfile(csv, false, true);
+    QTRY_COMPARE(table->model()->rowCount(), 3);
+
     // Resizing the window reaches the plugin window.
     form->resize(900, 700);
     QApplication::processEvents();

@@ -92,6 +92,7 @@ TEST_F(WlxPluginsTest, DetectStrings)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].startsWith("Cannot load plugin " + Fixture("missing") + ": ")) << messages_[0].toStdString();
     EXPECT_TRUE(messages_[0].contains("pw_fixture_symbol_defined_nowhere"));
+    EXPECT_EQ(messages_[0].count(Fixture("missing")), 1);
 
     messages_.clear();
     qputenv("PEEKWELL_FIXTURE_THROW", "ListGetDetectString");
@@ -153,6 +154,25 @@ TEST_F(WlxPluginsTest, ShowsFileWithFlagsParamsAndHiddenWindow)
     EXPECT_EQ(host_.Active(), 0);
     EXPECT_FALSE(host_.IsLoaded(1));
     EXPECT_TRUE(parent_.findChildren<QLabel*>().isEmpty());
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(WlxPluginsTest, WindowDeletedElsewhereIsOnlyForgotten)
+{
+    // Handing the plugin a window that no longer exists would free it twice.
+    Add({"nextcount"});
+    host_.InitParams(&parent_, QString());
+    ASSERT_TRUE(Open(Make("one.txt")));
+    delete host_.ActiveWindow();
+    EXPECT_EQ(host_.ActiveWindow(), nullptr);
+    host_.ResizeActive(QRect(0, 0, 5, 5));
+    host_.SendNewParams(TVuPluginParams{});
+    EXPECT_TRUE(host_.PrintActive(nullptr));
+    // The next file cannot go to the lost window: a new one is made.
+    ASSERT_TRUE(Open(Make("two.txt")));
+    EXPECT_TRUE(LabelText().contains("loads=1"));
+    host_.CloseActive();
+    EXPECT_FALSE(host_.IsLoaded(1));
     EXPECT_TRUE(messages_.isEmpty());
 }
 

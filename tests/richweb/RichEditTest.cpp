@@ -136,6 +136,53 @@ TEST_F(RichEditTest, PrintingTheSelectionLeavesTheViewAsItWas)
     EXPECT_EQ(edit.PrintRich(printer, true, 1, QString()), 0);  // an empty selection prints nothing
 }
 
+TEST_F(RichEditTest, LargeFilesShowTheirStartFirstAndTheRestFollows)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i)
+        rtf += "Paragraph " + QByteArray::number(i) + " {\\b bold} text\\par\n";
+    rtf += "}";
+    const QString path = Make(QStringLiteral("big.rtf"), rtf);
+    TRichEditURL edit;
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    EXPECT_TRUE(edit.Loading());
+    EXPECT_LT(edit.document()->blockCount(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!edit.Loading(), 20000);
+    EXPECT_TRUE(edit.toPlainText().endsWith(QStringLiteral("Paragraph 4999 bold text")));
+
+    // Asking for a place beyond what is shown puts in the rest at once.
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    const QString whole = QStringLiteral("Paragraph 4999");
+    edit.SetSelection(edit.document()->characterCount() + 100000, 0);
+    EXPECT_FALSE(edit.Loading());
+    EXPECT_TRUE(edit.toPlainText().contains(whole));
+    ASSERT_TRUE(edit.LoadRichFile(path));
+    edit.SelectAll();
+    EXPECT_FALSE(edit.Loading());
+    EXPECT_EQ(edit.SelLength(), edit.TextLength());
+    EXPECT_GT(edit.TextLength(), 100000);
+}
+
+TEST_F(RichEditTest, StepFontScalesRichTextAndKeepsTheSelection)
+{
+    TRichEditURL edit;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    edit.SetTextFont(font);
+    ASSERT_TRUE(edit.LoadRichFile(Make(QStringLiteral("s.rtf"), R"({\rtf1\fs24 twelve {\fs48 big}\par})")));
+    edit.SetSelection(2, 3);
+    EXPECT_EQ(edit.StepFont(true).pointSizeF(), 11);
+    QTextCursor c(edit.document());
+    c.setPosition(1);
+    EXPECT_NEAR(c.charFormat().fontPointSize(), 12 * 1.1, 0.01);
+    c.setPosition(9);
+    EXPECT_NEAR(c.charFormat().fontPointSize(), 24 * 1.1, 0.01);
+    EXPECT_EQ(edit.SelStart(), 2);
+    EXPECT_EQ(edit.SelLength(), 3);
+    edit.StepFont(false);
+    EXPECT_EQ(edit.StepFont(false).pointSizeF(), 9);
+}
+
 TEST_F(RichEditTest, ViewerShowsRichTextAndReprintsWithTheSameSelection)
 {
     ResetExtensionLists();

@@ -20,6 +20,16 @@ std::u16string Text(const TRtfParagraph& p)
     return out;
 }
 
+// The document as a view reads it: one more top-level block at a time.
+std::u16string PlainTextReadInParts(const std::string& rtf)
+{
+    TRtfReader reader(rtf);
+    size_t blocks = 0;
+    while (!reader.ReadSome(++blocks)) {
+    }
+    return reader.Document().PlainText();
+}
+
 const TRtfParagraph& Para(const TRtfDocument& doc, size_t i)
 {
     EXPECT_LT(i, doc.blocks.size());
@@ -57,6 +67,7 @@ TEST(RtfReader, PlainTextOfFixtures)
         SCOPED_TRACE(c.name);
         const TRtfDocument doc = ReadRtf(c.rtf);
         EXPECT_EQ(doc.PlainText(), c.text);
+        EXPECT_EQ(PlainTextReadInParts(c.rtf), c.text);
         EXPECT_FALSE(doc.damaged);
     }
 }
@@ -194,6 +205,7 @@ TEST(RtfReader, BrokenInputKeepsWhatWasRead)
         SCOPED_TRACE(c.name);
         const TRtfDocument doc = ReadRtf(c.rtf);
         EXPECT_EQ(doc.PlainText(), c.text);
+        EXPECT_EQ(PlainTextReadInParts(c.rtf), c.text);
         EXPECT_EQ(doc.damaged, c.damaged);
     }
 }

@@ -135,6 +135,7 @@ TEST_F(WebViewTest, PageReachesNeitherTheNetworkNorFilesOutsideItsFolder)
         QStringLiteral("site/page.html"),
         QStringLiteral("<html><body><img id='remote' src='http://127.0.0.1:%1/x.png'>"
                        "<img id='outside' src='%2'><img id='inside' src='inside.png'>"
+                       "<a id='link' href='https://example.org/away'>away</a>"
                        "<script>fetch('http://127.0.0.1:%1/data').catch(function(){});</script></body></html>")
             .arg(server.serverPort())
             .arg(QUrl::fromLocalFile(outside).toString())
@@ -145,6 +146,15 @@ TEST_F(WebViewTest, PageReachesNeitherTheNetworkNorFilesOutsideItsFolder)
     EXPECT_EQ(Js(QStringLiteral("document.getElementById('outside').naturalWidth")).toInt(), 0);
     EXPECT_EQ(Js(QStringLiteral("document.getElementById('remote').naturalWidth")).toInt(), 0);
     EXPECT_FALSE(server.hasPendingConnections());
+
+    // A link the user follows goes to the desktop's browser; the page stays.
+    QList<QUrl> opened;
+    static_cast<TWebGuardPage*>(browser_.page())->OnExternalLink = [&](const QUrl& url) { opened << url; };
+    Js(QStringLiteral("document.getElementById('link').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+    EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://example.org/away")));
+    QTest::qWait(200);
+    EXPECT_EQ(browser_.page()->url().toLocalFile(), page);
     const QString refused = browser_.Guard().Refused().join(QLatin1Char(' '));
     EXPECT_TRUE(refused.contains(QStringLiteral("outside.png"))) << refused.toStdString();
 

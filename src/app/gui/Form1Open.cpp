@@ -356,6 +356,11 @@ void TForm1::Step(bool forward)
         }
     }
     openlite(entry);
+    // The next picture in the same direction is read while this one is
+    // looked at, so the following step shows it at once.
+    const int ahead = forward ? step.index + 1 : step.index - 1;
+    if (ahead >= 0 && ahead < FolderFiles.size())
+        viewer->PreloadImage(FolderFiles[ahead]);
 }
 
 // --- The open button, the list, drops ----------------------------------------------------------------

@@ -2,35 +2,37 @@
 
 #include <QFileSystemModel>
 #include <QFuture>
-#include <QImageReader>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "image/gui/PictureReaders.h"
+#include "image/gui/VuPicture.h"
 
 namespace {
 
-// Decodes `path` scaled to fit `box`; a null image when it is no picture.
+// Decodes `path` scaled to fit `box` through the picture readers, so every
+// extension the viewer shows has a thumbnail, turned upright like the
+// picture; a null image when it is no picture or cannot be read.
 QImage MakeThumbnail(const QString& path, QSize box)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    if (full.isValid()) {
-        const QSize scaled = full.scaled(box, Qt::KeepAspectRatio);
-        if (scaled.width() < full.width())
-            reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
-    }
-    QImage image = reader.read();
-    if (!image.isNull() && (image.width() > box.width() || image.height() > box.height()))
+    TPictureReadResult result = ReadPictureFile(path, box);
+    if (!result.error.isEmpty())
+        return QImage();
+    const TPictureFormat* format = FindPictureFormat(PictureExtension(path.toStdString()));
+    const TVuPicture picture = TVuPicture::FromResult(std::move(result), format->readerClass, path);
+    if (picture.IsEmpty())
+        return QImage();
+    const QSize shown = picture.Size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (picture.IsMetafile())
+        return picture.RenderMetafile(shown, Qt::white);
+    QImage image = picture.Image();
+    if (image.width() > box.width() || image.height() > box.height())
         image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
 bool LooksLikeImage(const QString& path)
 {
-    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    return formats.contains(path.mid(dot + 1).toLower().toLatin1());
+    return PictureReaderMissing(path).isEmpty();
 }
 
 }  // namespace

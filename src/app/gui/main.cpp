@@ -66,6 +66,8 @@ int main(int argc, char** argv)
     PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Peekwell"));
+    // No display name: on X11 Qt would append it to every window title, and
+    // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     // Ties the windows to the installed menu entry (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("peekwell"));
 
@@ -81,8 +83,6 @@ int main(int argc, char** argv)
     // keeps working; settings go beside it only for a portable copy.
     const std::string exeDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
     const AppLocations where = FindAppLocations(ProgramFolder(exeDir, PEEKWELL_APPDIR_FROM_BIN), ProcessEnvironment());
-    // No display name: on X11 Qt would append it to every window title, and
-    // the main window's title must read exactly "Peekwell 1.1.6 (Tarnwick) -- file".
     InstallViewerMessageBox();
     // The viewer's rich text, web document and image views, and its Lister
     // plugin host.

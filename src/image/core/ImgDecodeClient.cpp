@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "image/core/ImgChildProcess.h"
 #include "image/core/ImgDecodeProtocol.h"
@@ -185,6 +187,22 @@ TImgDecoded RenderPostScript(int fileFd, uint64_t offset, uint64_t length, const
     return d;
 }
 
+// The palette file of a Dr. Halo picture: the same name with .PAL, .pal or
+// .Pal instead of its extension, opened read-only; -1 when there is none.
+int OpenPalette(const std::string& fileName) {
+    const auto slash = fileName.rfind('/');
+    const auto dot = fileName.rfind('.');
+    const std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? fileName.substr(0, dot) : fileName;
+    for (const char* ext : {".PAL", ".pal", ".Pal"}) {
+        const int fd = open((base + ext).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) continue;
+        struct stat st{};
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+        close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string ImgHelperPath(const std::string& programDir) { return programDir + kHelperName; }
@@ -201,6 +219,12 @@ TImgDecoded DecodeInHelper(const std::string& helperPath, const std::string& fil
     if (reply.Get() < 0 || !file.Raise() || !reply.Raise())
         return Error("The picture decoder could not be prepared: " + std::string(std::strerror(errno)));
 
+    // A Dr. Halo picture's colours are in a palette file of the same name
+    // beside it, when there is one.
+    TFd palette(format == "CUT" ? OpenPalette(fileName) : -1);
+    if (palette.Get() >= 0 && !palette.Raise()) return Error("The picture's palette file could not be prepared");
+    const std::string withPalette = palette.Get() >= 0 ? "1" : "0";
+
     TImgChildLimits child;
     child.TimeoutSeconds = limits.TimeoutSeconds;
     const std::string seconds = std::to_string(limits.TimeoutSeconds), megabytes = std::to_string(limits.MemoryMegabytes);
@@ -210,13 +234,16 @@ TImgDecoded DecodeInHelper(const std::string& helperPath, const std::string& fil
     TImgChildOutcome outcome;
     int doneFd = -1;
     const int spare =
-        ImgUseSpareHelper(helperPath, format + " " + seconds + " " + megabytes, file.Get(), reply.Get(), doneFd);
+        ImgUseSpareHelper(helperPath, format + " " + seconds + " " + megabytes + " " + withPalette, file.Get(),
+                          reply.Get(), palette.Get(), doneFd);
     if (spare > 0) {
         TFd done(doneFd);
         outcome = WaitImgChildOrDone(spare, done.Get(), child);
-    } else
-        outcome = RunImgChild(helperPath, {kHelperName, format, seconds, megabytes},
-                              {{file.Get(), kImgHelperFileFd}, {reply.Get(), kImgHelperReplyFd}}, child);
+    } else {
+        std::vector<std::pair<int, int>> fds = {{file.Get(), kImgHelperFileFd}, {reply.Get(), kImgHelperReplyFd}};
+        if (palette.Get() >= 0) fds.push_back({palette.Get(), kImgHelperPaletteFd});
+        outcome = RunImgChild(helperPath, {kHelperName, format, seconds, megabytes, withPalette}, fds, child);
+    }
     ImgStartSpareHelper(helperPath);
     if (!outcome.Started) return Error("The picture decoder could not be started: " + outcome.StartError);
     if (outcome.TimedOut || outcome.Signal != 0 || outcome.ExitCode != 0)

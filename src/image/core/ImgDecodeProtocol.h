@@ -1,15 +1,15 @@
 // What the picture decoder helper (peekwell-imgdecode) and the viewer agree
 // on. The viewer starts the helper as
 //
-//   peekwell-imgdecode FORMAT CPU_SECONDS MEMORY_MB
+//   peekwell-imgdecode FORMAT CPU_SECONDS MEMORY_MB PALETTE
 //
 // with the picture open read-only on descriptor 3 and an empty memfd on
 // descriptor 4, or, started ahead as a spare (ImgHelperSpare.h), as
 //
 //   peekwell-imgdecode --spare
 //
-// with a socket on descriptor 3 that brings "FORMAT CPU_SECONDS MEMORY_MB"
-// and those two descriptors. The helper writes its reply into the memfd and exits 0:
+// with a socket on descriptor 3 that brings "FORMAT CPU_SECONDS MEMORY_MB
+// PALETTE" and those descriptors (a third one, the palette, when PALETTE is 1). The helper writes its reply into the memfd and exits 0:
 //
 //   0    TImgReplyHeader (64 bytes)
 //   64   message text, MessageSize bytes (UTF-8, no terminator)
@@ -29,6 +29,8 @@ inline constexpr int kImgHelperReplyFd = 4;
 // A spare keeps its request socket here and writes one byte to it once the
 // reply is complete, so the viewer need not wait for the process to end.
 inline constexpr int kImgHelperDoneFd = 5;
+// A Dr. Halo picture's palette file, when the last argument is 1.
+inline constexpr int kImgHelperPaletteFd = 6;
 inline constexpr char kImgReplyMagic[8] = {'P', 'W', 'I', 'M', 'G', 'R', 'E', '1'};
 
 enum class TImgReplyKind : uint32_t {
@@ -53,5 +55,5 @@ struct TImgReplyHeader {
 static_assert(sizeof(TImgReplyHeader) == 64);
 
 // Names of the formats on the helper's command line, one per reader.
-// "TGA" "PCX" "SGI" "PSD" "PCD" "CUT" (through ImageMagick), "RLA" "CEL"
+// "TGA" "PCX" "SGI" "PSD" "PCD" (through ImageMagick), "CUT" "RLA" "CEL"
 // "PSP" (our own readers), "EPS", "WMF", "EMF".

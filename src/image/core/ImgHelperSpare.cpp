@@ -56,7 +56,7 @@ void ImgStartSpareHelper(const std::string& helperPath) {
 }
 
 int ImgUseSpareHelper(const std::string& helperPath, const std::string& request, int fileFd, int replyFd,
-                      int& doneFd) {
+                      int paletteFd, int& doneFd) {
     doneFd = -1;
     TSpare s;
     {
@@ -70,18 +70,19 @@ int ImgUseSpareHelper(const std::string& helperPath, const std::string& request,
         return -1;
     }
     iovec data{const_cast<char*>(request.data()), request.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    const int count = paletteFd >= 0 ? 3 : 2;
+    alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))] = {};
     msghdr msg{};
     msg.msg_iov = &data;
     msg.msg_iovlen = 1;
     msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
+    msg.msg_controllen = CMSG_SPACE(count * sizeof(int));
     cmsghdr* c = CMSG_FIRSTHDR(&msg);
     c->cmsg_level = SOL_SOCKET;
     c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
-    const int fds[2] = {fileFd, replyFd};
-    std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+    c->cmsg_len = CMSG_LEN(count * sizeof(int));
+    const int fds[3] = {fileFd, replyFd, paletteFd};
+    std::memcpy(CMSG_DATA(c), fds, count * sizeof(int));
     if (sendmsg(s.Socket, &msg, MSG_NOSIGNAL) != ssize_t(request.size())) {
         Discard(s);
         return -1;

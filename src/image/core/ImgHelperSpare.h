@@ -12,11 +12,11 @@
 // (the spare prepares itself in its own process). Safe on any thread.
 void ImgStartSpareHelper(const std::string& helperPath);
 
-// Hands `request` ("FORMAT CPU_SECONDS MEMORY_MB") with `fileFd` and
-// `replyFd` to the spare waiting for `helperPath` and returns its process
+// Hands `request` ("FORMAT CPU_SECONDS MEMORY_MB PALETTE") with `fileFd`,
+// `replyFd` and, when not -1, `paletteFd` to the spare waiting for `helperPath` and returns its process
 // id, now the caller's to wait for, and in `doneFd` the socket on which the
 // spare writes a byte once its reply is complete (the caller closes it).
 // -1 when no spare is ready (none was started, it died, or it is for
 // another helper): the caller starts a helper itself.
 int ImgUseSpareHelper(const std::string& helperPath, const std::string& request, int fileFd, int replyFd,
-                      int& doneFd);
+                      int paletteFd, int& doneFd);

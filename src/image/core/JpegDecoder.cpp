@@ -23,9 +23,20 @@ struct ErrorManager {
 
 }  // namespace
 
+// The progress hook the library calls while it takes in the scans of a
+// progressive file and while it puts out rows: a set cancel flag ends the
+// decode there through the error jump, so a dropped load stops at once
+// even inside jpeg_start_decompress.
+struct ProgressManager {
+    jpeg_progress_mgr mgr{};
+    const std::atomic<bool>* cancelled = nullptr;
+    bool stopped = false;
+};
+
 struct TJpegDecoder::State {
     jpeg_decompress_struct cinfo{};
     ErrorManager err;
+    ProgressManager progress;
     std::span<const uint8_t> data;
     bool created = false;
     bool started = false;
@@ -43,6 +54,17 @@ void ErrorExit(j_common_ptr cinfo)
 // Warnings (a premature end, a damaged segment) are counted by the library
 // and read back; nothing goes to stderr.
 void OutputMessage(j_common_ptr) {}
+
+void ProgressMonitor(j_common_ptr cinfo)
+{
+    auto* progress = reinterpret_cast<ProgressManager*>(cinfo->progress);
+    if (progress->cancelled && progress->cancelled->load(std::memory_order_relaxed)) {
+        progress->stopped = true;
+        auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+        std::strcpy(err->message, "cancelled");
+        longjmp(err->jump, 1);
+    }
+}
 
 }  // namespace
 
@@ -138,9 +160,12 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
     // Rows are counted in a volatile so the jump back still knows them.
     volatile unsigned rows = 0;
     std::vector<uint8_t> cmykRow;
+    state_->progress.mgr.progress_monitor = ProgressMonitor;
+    state_->progress.cancelled = cancelled;
+    cinfo.progress = &state_->progress.mgr;
     if (setjmp(state_->err.jump)) {
         error_ = state_->err.message;
-        if (rows == 0)
+        if (rows == 0 || state_->progress.stopped)
             return false;
         truncated_ = true;
         return true;

@@ -105,7 +105,7 @@ bool AwaitRequest(std::string& request) {
     }
     char text[128];
     iovec data{text, sizeof text - 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+    alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))];
     msghdr msg{};
     msg.msg_iov = &data;
     msg.msg_iovlen = 1;
@@ -113,19 +113,21 @@ bool AwaitRequest(std::string& request) {
     msg.msg_controllen = sizeof control;
     const ssize_t n = recvmsg(kImgHelperFileFd, &msg, MSG_CMSG_CLOEXEC);
     const cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&msg) : nullptr;
-    if (!c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int))) return false;
-    int fds[2];
-    std::memcpy(fds, CMSG_DATA(c), sizeof fds);
+    if (!c || c->cmsg_type != SCM_RIGHTS) return false;
+    int fds[3] = {-1, -1, -1};
+    if (c->cmsg_len == CMSG_LEN(3 * sizeof(int))) std::memcpy(fds, CMSG_DATA(c), 3 * sizeof(int));
+    else if (c->cmsg_len == CMSG_LEN(2 * sizeof(int))) std::memcpy(fds, CMSG_DATA(c), 2 * sizeof(int));
+    else return false;
     // The socket moves to the done descriptor; the received descriptors
     // (above 3, as the socket held 3) go where a helper started for the
     // request finds them.
     const int socket = fcntl(kImgHelperFileFd, F_DUPFD, 10);
     close(kImgHelperFileFd);
     if (socket < 0 || dup2(fds[0], kImgHelperFileFd) < 0 || dup2(fds[1], kImgHelperReplyFd) < 0 ||
-        dup2(socket, kImgHelperDoneFd) < 0)
+        dup2(socket, kImgHelperDoneFd) < 0 || (fds[2] >= 0 && dup2(fds[2], kImgHelperPaletteFd) < 0))
         return false;
-    for (int fd : {fds[0], fds[1], socket})
-        if (fd > kImgHelperDoneFd) close(fd);
+    for (int fd : {fds[0], fds[1], fds[2], socket})
+        if (fd > kImgHelperPaletteFd) close(fd);
     request.assign(text, size_t(n));
     return true;
 }
@@ -148,7 +150,10 @@ int main(int argc, char** argv) {
             at = end + 1;
         }
     }
-    if (args.size() != 3) return 2;
+    if (args.size() != 4) return 2;
+    // Only a palette the viewer announced is read.
+    const bool havePalette = args[3] == "1";
+    if (!havePalette) close(kImgHelperPaletteFd);
     TImgDecoderFormat format;
     if (!ImgDecoderFormatFromName(args[0], format)) return Error("Unknown decoder format " + args[0]);
     const int seconds = std::atoi(args[1].c_str());
@@ -173,6 +178,11 @@ int main(int argc, char** argv) {
         if (map == MAP_FAILED) _exit(Error("The picture cannot be read"));
         file = std::span<const uint8_t>(static_cast<const uint8_t*>(map), size_t(st.st_size));
     }
+    std::span<const uint8_t> palette;
+    if (havePalette && fstat(kImgHelperPaletteFd, &st) == 0 && st.st_size > 0 && st.st_size < (1 << 20)) {
+        void* pal = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, kImgHelperPaletteFd, 0);
+        if (pal != MAP_FAILED) palette = std::span<const uint8_t>(static_cast<const uint8_t*>(pal), size_t(st.st_size));
+    }
     TImgDecodeOutput out;
     try {
         if (testMarks) {
@@ -181,7 +191,7 @@ int main(int argc, char** argv) {
         }
         // A file cut short while mapped raises SIGBUS on access: the viewer
         // reports that as a crash on a damaged file, which it is.
-        out = ImgDecode(format, file);
+        out = ImgDecode(format, file, palette);
     } catch (const std::bad_alloc&) {
         _exit(Error("The picture needs more memory than the decoder may use (" + std::to_string(megabytes) + " MB)"));
     }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "image/core/ImgAutodesk.h"
+#include "image/core/ImgCut.h"
 #include "image/core/ImgPsp.h"
 #include "image/core/ImgRla.h"
 #include "image/decoder/ImgLibraryDecoders.h"
@@ -46,7 +47,6 @@ bool ImgPrepareDecoder(TImgDecoderFormat format, std::string& error) {
     case TImgDecoderFormat::SGI:
     case TImgDecoderFormat::PSD:
     case TImgDecoderFormat::PCD:
-    case TImgDecoderFormat::CUT:
         return ImgPrepareMagick(format, error);
     case TImgDecoderFormat::WMF:
         return ImgPrepareWmf(error);
@@ -61,12 +61,13 @@ void ImgPreloadDecoders() {
     ImgPrepareWmf(ignored);
 }
 
-TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file) {
+TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file, std::span<const uint8_t> palette) {
     try {
         switch (format) {
         case TImgDecoderFormat::RLA: return FromOwnReader(ReadRlaImage(file));
         case TImgDecoderFormat::CEL: return FromOwnReader(ReadAutodeskImage(file));
         case TImgDecoderFormat::PSP: return FromOwnReader(ReadPspImage(file));
+        case TImgDecoderFormat::CUT: return FromOwnReader(ReadCutImage(file, palette));
         case TImgDecoderFormat::EPS: return ImgDecodeEps(file);
         case TImgDecoderFormat::WMF: return ImgDecodeWmf(file);
         case TImgDecoderFormat::EMF: return ImgDecodeEmf(file);

@@ -36,6 +36,8 @@ bool ImgPrepareDecoder(TImgDecoderFormat format, std::string& error);
 // it knows the format; ImgPrepareDecoder then only adds the policy).
 void ImgPreloadDecoders();
 
-// Decodes `file` as `format`. Never throws; damaged data gives an error
-// text naming the format.
-TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file);
+// Decodes `file` as `format`. `palette` is a Dr. Halo picture's palette
+// file (empty: none). Never throws; damaged data gives an error text naming
+// the format.
+TImgDecodeOutput ImgDecode(TImgDecoderFormat format, std::span<const uint8_t> file,
+                           std::span<const uint8_t> palette = {});

@@ -18,7 +18,7 @@ struct TMagickFormat {
 constexpr TMagickFormat kFormats[] = {
     {TImgDecoderFormat::TGA, "TGA", "Truevision image"},  {TImgDecoderFormat::PCX, "PCX", "ZSoft Paintbrush image"},
     {TImgDecoderFormat::SGI, "SGI", "SGI image"},         {TImgDecoderFormat::PSD, "PSD", "Photoshop image"},
-    {TImgDecoderFormat::PCD, "PCD", "Kodak Photo-CD image"}, {TImgDecoderFormat::CUT, "CUT", "Dr. Halo image"},
+    {TImgDecoderFormat::PCD, "PCD", "Kodak Photo-CD image"},
 };
 
 const TMagickFormat* Find(TImgDecoderFormat format) {
@@ -27,9 +27,9 @@ const TMagickFormat* Find(TImgDecoderFormat format) {
     return nullptr;
 }
 
-// Every coder is denied, then our six allowed for reading (ImageMagick
+// Every coder is denied, then our five allowed for reading (ImageMagick
 // applies the last matching rule); no delegate programs, no temporary
-// files. Which of the six reads a picture is never left to ImageMagick: the
+// files. Which of the five reads a picture is never left to ImageMagick: the
 // reader names it.
 std::string Policy() {
     std::string xml = "<policymap><policy domain=\"coder\" rights=\"none\" pattern=\"*\"/>";

@@ -12,7 +12,7 @@
 #include "image/core/ImgDecodeProtocol.h"
 
 bool ImgSetLimits(int cpuSeconds, int memoryMegabytes, std::string& error) {
-    close_range(kImgHelperDoneFd + 1, UINT_MAX, 0);
+    close_range(kImgHelperPaletteFd + 1, UINT_MAX, 0);
     const rlimit noCore{0, 0};
     const rlimit cpu{rlim_t(cpuSeconds), rlim_t(cpuSeconds) + 1};
     const rlimit as{rlim_t(memoryMegabytes) << 20, rlim_t(memoryMegabytes) << 20};

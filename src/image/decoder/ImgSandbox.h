@@ -10,7 +10,7 @@ inline constexpr bool kImgAddressSanitizer = true;
 inline constexpr bool kImgAddressSanitizer = false;
 #endif
 
-// Closes every descriptor above the done descriptor (ImgDecodeProtocol.h), forbids core dumps
+// Closes every descriptor above the palette descriptor (ImgDecodeProtocol.h), forbids core dumps
 // and sets the CPU-time limit (`cpuSeconds`, SIGXCPU then SIGKILL one
 // second later) and the address-space limit (`memoryMegabytes`; not in a
 // build with the address sanitizer, see kImgAddressSanitizer). False with

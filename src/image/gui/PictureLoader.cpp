@@ -113,6 +113,8 @@ void TPictureLoader::Load(const QString& fileName, QSize hint)
             Deliver(job, job->delivered);
         return;
     }
+    // The user went elsewhere: what was read ahead is not wanted.
+    ahead_.reset();
     current_ = Start(fileName, hint);
 }
 

@@ -149,6 +149,8 @@ void TVuImage::paintEvent(QPaintEvent*)
     } else {
         picture_.Draw(painter, target, resampled_, transparent);
     }
+    if (OnPainted)
+        OnPainted();
     if (resampled_)
         return;
     // Each ordinary paint restarts the wait, so the smoothed pass comes

@@ -68,6 +68,9 @@ public:
 
     // Raised after each smoothed paint pass.
     std::function<void()> OnPaint;
+    // Raised after every paint that drew a picture (the time a picture
+    // first shows is measured with it).
+    std::function<void()> OnPainted;
     // Mouse handlers the box installs.
     std::function<void(QMouseEvent*)> OnMouseDown, OnMouseMove, OnMouseUp;
 

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <stdexcept>
@@ -39,7 +40,7 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No fill until a box colour is given.
+    // No fill until a box colour is given (paintEvent).
     viewport()->setAutoFillBackground(false);
 
     image_ = new TVuImage(viewport());
@@ -126,10 +127,17 @@ void TVuImageBox::StepZoomBox(bool zoomIn)
 void TVuImageBox::SetBoxColor(QColor color)
 {
     boxColor_ = color;
-    QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, color);
-    viewport()->setPalette(p);
-    viewport()->setAutoFillBackground(color.isValid());
+    viewport()->update();
+}
+
+void TVuImageBox::paintEvent(QPaintEvent*)
+{
+    // Painted here rather than through the palette: a skin's style sheet
+    // would otherwise give the area around the picture its own colour.
+    if (!boxColor_.isValid())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), boxColor_);
 }
 
 // --- Layout ------------------------------------------------------------------------------------
@@ -272,7 +280,7 @@ QString TVuImageBox::LoadPicture(const QString& fileName, const TVuPicture* pict
     const TPictureFormat* format = FindPictureFormat(PictureExtension(fileName.toStdString()));
     loadingClass_ = format->readerClass;
     loadingFile_ = fileName;
-    loader_.Load(fileName, fit_ ? BoxArea() : QSize());
+    loader_.Load(fileName, look_.fit ? BoxArea() : QSize());
     return {};
 }
 
@@ -340,7 +348,7 @@ void TVuImageBox::PreloadPicture(const QString& fileName)
         loader_.CancelPreload();
         return;
     }
-    loader_.Preload(fileName, fit_ ? BoxArea() : QSize());
+    loader_.Preload(fileName, look_.fit ? BoxArea() : QSize());
 }
 
 // --- Keys, wheel, mouse -----------------------------------------------------------------------------

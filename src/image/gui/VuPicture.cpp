@@ -192,8 +192,15 @@ void TVuPicture::Draw(QPainter& painter, const QRectF& target, bool smooth, bool
     // The reduced decode has every pixel a target it covers needs.
     const bool reduced = !preview_.isNull() && target.width() <= preview_.width() && target.height() <= preview_.height();
     const QImage& source = reduced ? preview_ : image_;
-    const QImage shown = keepAlpha ? source : OpaqueRaster(source, IsGif(), gifTransparentRgb_);
-    DrawFrame(painter, target, shown, smooth);
+    if (keepAlpha || !source.hasAlphaChannel()) {
+        DrawFrame(painter, target, source, smooth);
+        return;
+    }
+    if (opaque_.isNull() || opaqueKey_ != source.cacheKey()) {
+        opaque_ = OpaqueRaster(source, IsGif(), gifTransparentRgb_);
+        opaqueKey_ = source.cacheKey();
+    }
+    DrawFrame(painter, target, opaque_, smooth);
 }
 
 bool TVuPicture::MakeOpaqueBitmap(QColor background)

@@ -122,6 +122,10 @@ private:
     QImage preview_;
     QByteArray svg_;
     mutable std::unique_ptr<QSvgRenderer> svgRenderer_;
+    // The raster as drawn opaque, made on the first opaque paint of a
+    // raster with alpha and kept while that raster (by cache key) stays.
+    mutable QImage opaque_;
+    mutable qint64 opaqueKey_ = 0;
     QString fileName_;
     int sourceBits_ = 0;
     int orientation_ = 1;

@@ -67,6 +67,9 @@ std::string WlxGetDetectString(const std::string& pluginFile)
         // The plugin still enters the list (with an empty detect string);
         // the user learns why it never shows anything and can switch it
         // off in the plugin manager.
+        // The loader's reason usually starts with the path already given.
+        if (error.rfind(pluginFile + ": ", 0) == 0)
+            error.erase(0, pluginFile.size() + 2);
         ViewerMessage(SubstPercentS(LoadResString(rsCannotLoadPlugin), {Wide(pluginFile), Wide(error)}));
         return {};
     }

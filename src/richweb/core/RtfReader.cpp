@@ -6,6 +6,7 @@
 #include "richweb/core/RtfReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,11 +101,347 @@ std::u16string HyperlinkTarget(const std::u16string& instruction)
     return target;
 }
 
+enum class TWord : uint8_t {
+    Unknown,
+    k_annotation,
+    k_ansi,
+    k_ansicpg,
+    k_atnauthor,
+    k_atnid,
+    k_b,
+    k_bkmkend,
+    k_bkmkstart,
+    k_blue,
+    k_bullet,
+    k_cb,
+    k_cell,
+    k_cellx,
+    k_cf,
+    k_chcbpat,
+    k_colorschememapping,
+    k_colortbl,
+    k_cpg,
+    k_datastore,
+    k_deff,
+    k_emdash,
+    k_emspace,
+    k_endash,
+    k_enspace,
+    k_f,
+    k_fcharset,
+    k_fi,
+    k_field,
+    k_filetbl,
+    k_fldinst,
+    k_fldrslt,
+    k_fldtype,
+    k_fonttbl,
+    k_footer,
+    k_footerf,
+    k_footerl,
+    k_footerr,
+    k_footnote,
+    k_fs,
+    k_generator,
+    k_green,
+    k_header,
+    k_headerf,
+    k_headerl,
+    k_headerr,
+    k_highlight,
+    k_i,
+    k_ilvl,
+    k_info,
+    k_intbl,
+    k_itap,
+    k_jpegblip,
+    k_latentstyles,
+    k_ldblquote,
+    k_li,
+    k_line,
+    k_listoverridetable,
+    k_listtable,
+    k_listtext,
+    k_lquote,
+    k_ls,
+    k_mac,
+    k_mmathPr,
+    k_nestcell,
+    k_nestrow,
+    k_nesttableprops,
+    k_nonesttables,
+    k_nonshppict,
+    k_nosupersub,
+    k_objclass,
+    k_objdata,
+    k_object,
+    k_page,
+    k_par,
+    k_pard,
+    k_pc,
+    k_pca,
+    k_pgdsctbl,
+    k_pich,
+    k_pichgoal,
+    k_picscalex,
+    k_picscaley,
+    k_pict,
+    k_picw,
+    k_picwgoal,
+    k_plain,
+    k_pn,
+    k_pngblip,
+    k_pnseclvl,
+    k_pntext,
+    k_private,
+    k_qc,
+    k_qj,
+    k_ql,
+    k_qmspace,
+    k_qr,
+    k_rdblquote,
+    k_red,
+    k_result,
+    k_revtbl,
+    k_ri,
+    k_row,
+    k_rquote,
+    k_rsidtbl,
+    k_rxe,
+    k_sa,
+    k_sb,
+    k_sect,
+    k_shppict,
+    k_strike,
+    k_striked,
+    k_stylesheet,
+    k_sub,
+    k_super,
+    k_tab,
+    k_tc,
+    k_template,
+    k_themedata,
+    k_trowd,
+    k_txe,
+    k_u,
+    k_uc,
+    k_ud,
+    k_ulnone,
+    k_upr,
+    k_userprops,
+    k_v,
+    k_xe,
+    k_xmlnstbl,
+};
+
+// The control words the reader acts on, found by one hash lookup.
+TWord WordOf(std::string_view w)
+{
+    static const std::unordered_map<std::string_view, TWord> words = {
+        {"annotation", TWord::k_annotation},
+        {"ansi", TWord::k_ansi},
+        {"ansicpg", TWord::k_ansicpg},
+        {"atnauthor", TWord::k_atnauthor},
+        {"atnid", TWord::k_atnid},
+        {"b", TWord::k_b},
+        {"bkmkend", TWord::k_bkmkend},
+        {"bkmkstart", TWord::k_bkmkstart},
+        {"blue", TWord::k_blue},
+        {"bullet", TWord::k_bullet},
+        {"cb", TWord::k_cb},
+        {"cell", TWord::k_cell},
+        {"cellx", TWord::k_cellx},
+        {"cf", TWord::k_cf},
+        {"chcbpat", TWord::k_chcbpat},
+        {"colorschememapping", TWord::k_colorschememapping},
+        {"colortbl", TWord::k_colortbl},
+        {"cpg", TWord::k_cpg},
+        {"datastore", TWord::k_datastore},
+        {"deff", TWord::k_deff},
+        {"emdash", TWord::k_emdash},
+        {"emspace", TWord::k_emspace},
+        {"endash", TWord::k_endash},
+        {"enspace", TWord::k_enspace},
+        {"f", TWord::k_f},
+        {"fcharset", TWord::k_fcharset},
+        {"fi", TWord::k_fi},
+        {"field", TWord::k_field},
+        {"filetbl", TWord::k_filetbl},
+        {"fldinst", TWord::k_fldinst},
+        {"fldrslt", TWord::k_fldrslt},
+        {"fldtype", TWord::k_fldtype},
+        {"fonttbl", TWord::k_fonttbl},
+        {"footer", TWord::k_footer},
+        {"footerf", TWord::k_footerf},
+        {"footerl", TWord::k_footerl},
+        {"footerr", TWord::k_footerr},
+        {"footnote", TWord::k_footnote},
+        {"fs", TWord::k_fs},
+        {"generator", TWord::k_generator},
+        {"green", TWord::k_green},
+        {"header", TWord::k_header},
+        {"headerf", TWord::k_headerf},
+        {"headerl", TWord::k_headerl},
+        {"headerr", TWord::k_headerr},
+        {"highlight", TWord::k_highlight},
+        {"i", TWord::k_i},
+        {"ilvl", TWord::k_ilvl},
+        {"info", TWord::k_info},
+        {"intbl", TWord::k_intbl},
+        {"itap", TWord::k_itap},
+        {"jpegblip", TWord::k_jpegblip},
+        {"latentstyles", TWord::k_latentstyles},
+        {"ldblquote", TWord::k_ldblquote},
+        {"li", TWord::k_li},
+        {"line", TWord::k_line},
+        {"listoverridetable", TWord::k_listoverridetable},
+        {"listtable", TWord::k_listtable},
+        {"listtext", TWord::k_listtext},
+        {"lquote", TWord::k_lquote},
+        {"ls", TWord::k_ls},
+        {"mac", TWord::k_mac},
+        {"mmathPr", TWord::k_mmathPr},
+        {"nestcell", TWord::k_nestcell},
+        {"nestrow", TWord::k_nestrow},
+        {"nesttableprops", TWord::k_nesttableprops},
+        {"nonesttables", TWord::k_nonesttables},
+        {"nonshppict", TWord::k_nonshppict},
+        {"nosupersub", TWord::k_nosupersub},
+        {"objclass", TWord::k_objclass},
+        {"objdata", TWord::k_objdata},
+        {"object", TWord::k_object},
+        {"page", TWord::k_page},
+        {"par", TWord::k_par},
+        {"pard", TWord::k_pard},
+        {"pc", TWord::k_pc},
+        {"pca", TWord::k_pca},
+        {"pgdsctbl", TWord::k_pgdsctbl},
+        {"pich", TWord::k_pich},
+        {"pichgoal", TWord::k_pichgoal},
+        {"picscalex", TWord::k_picscalex},
+        {"picscaley", TWord::k_picscaley},
+        {"pict", TWord::k_pict},
+        {"picw", TWord::k_picw},
+        {"picwgoal", TWord::k_picwgoal},
+        {"plain", TWord::k_plain},
+        {"pn", TWord::k_pn},
+        {"pngblip", TWord::k_pngblip},
+        {"pnseclvl", TWord::k_pnseclvl},
+        {"pntext", TWord::k_pntext},
+        {"private", TWord::k_private},
+        {"qc", TWord::k_qc},
+        {"qj", TWord::k_qj},
+        {"ql", TWord::k_ql},
+        {"qmspace", TWord::k_qmspace},
+        {"qr", TWord::k_qr},
+        {"rdblquote", TWord::k_rdblquote},
+        {"red", TWord::k_red},
+        {"result", TWord::k_result},
+        {"revtbl", TWord::k_revtbl},
+        {"ri", TWord::k_ri},
+        {"row", TWord::k_row},
+        {"rquote", TWord::k_rquote},
+        {"rsidtbl", TWord::k_rsidtbl},
+        {"rxe", TWord::k_rxe},
+        {"sa", TWord::k_sa},
+        {"sb", TWord::k_sb},
+        {"sect", TWord::k_sect},
+        {"shppict", TWord::k_shppict},
+        {"strike", TWord::k_strike},
+        {"striked", TWord::k_striked},
+        {"stylesheet", TWord::k_stylesheet},
+        {"sub", TWord::k_sub},
+        {"super", TWord::k_super},
+        {"tab", TWord::k_tab},
+        {"tc", TWord::k_tc},
+        {"template", TWord::k_template},
+        {"themedata", TWord::k_themedata},
+        {"trowd", TWord::k_trowd},
+        {"txe", TWord::k_txe},
+        {"u", TWord::k_u},
+        {"uc", TWord::k_uc},
+        {"ud", TWord::k_ud},
+        {"ulnone", TWord::k_ulnone},
+        {"upr", TWord::k_upr},
+        {"userprops", TWord::k_userprops},
+        {"v", TWord::k_v},
+        {"xe", TWord::k_xe},
+        {"xmlnstbl", TWord::k_xmlnstbl},
+    };
+    const auto it = words.find(w);
+    return it == words.end() ? TWord::Unknown : it->second;
+}
+
+// Destinations whose text is never shown: document information, style
+// and list tables, headers, footers, notes, index entries, alternatives
+// meant for other readers.
+bool IsSkippedDestination(TWord id)
+{
+    switch (id) {
+    case TWord::k_info:
+    case TWord::k_stylesheet:
+    case TWord::k_header:
+    case TWord::k_headerl:
+    case TWord::k_headerr:
+    case TWord::k_headerf:
+    case TWord::k_footer:
+    case TWord::k_footerl:
+    case TWord::k_footerr:
+    case TWord::k_footerf:
+    case TWord::k_footnote:
+    case TWord::k_annotation:
+    case TWord::k_atnid:
+    case TWord::k_atnauthor:
+    case TWord::k_xe:
+    case TWord::k_tc:
+    case TWord::k_txe:
+    case TWord::k_rxe:
+    case TWord::k_listtable:
+    case TWord::k_listoverridetable:
+    case TWord::k_revtbl:
+    case TWord::k_rsidtbl:
+    case TWord::k_pgdsctbl:
+    case TWord::k_filetbl:
+    case TWord::k_themedata:
+    case TWord::k_colorschememapping:
+    case TWord::k_latentstyles:
+    case TWord::k_datastore:
+    case TWord::k_xmlnstbl:
+    case TWord::k_generator:
+    case TWord::k_nonshppict:
+    case TWord::k_bkmkstart:
+    case TWord::k_bkmkend:
+    case TWord::k_objdata:
+    case TWord::k_objclass:
+    case TWord::k_fldtype:
+    case TWord::k_ud:
+    case TWord::k_template:
+    case TWord::k_private:
+    case TWord::k_pnseclvl:
+    case TWord::k_pn:
+    case TWord::k_mmathPr:
+    case TWord::k_userprops:
+    case TWord::k_nonesttables:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class TReader {
 public:
-    explicit TReader(std::string_view bytes) : tokens_(bytes) {}
+    explicit TReader(std::string_view bytes) : tokens_(bytes)
+    {
+        stack_.reserve(64);
+        stack_.emplace_back();
+    }
 
-    TRtfDocument Run();
+    // Reads on until the document holds `minBlocks` top-level blocks or the
+    // input is used up; true once it is (the document is then complete).
+    bool ReadSome(size_t minBlocks);
+    bool Finished() const { return finished_; }
+    const TRtfDocument& Document() const { return doc_; }
+    TRtfDocument& Document() { return doc_; }
 
 private:
     TGroupState& State() { return stack_.back(); }
@@ -131,12 +468,16 @@ private:
 
     TRtfTokenizer tokens_;
     TRtfDocument doc_;
+    bool finished_ = false;
     std::vector<TGroupState> stack_;
     int skippedDepth_ = 0;      // groups opened beyond the depth bound
     bool starPending_ = false;  // "\*" just read at a group's start
     bool groupStart_ = false;   // no token yet in the newest group
     int ucSkip_ = 0;            // characters still to skip after \uN
     std::string pendingBytes_;
+    std::u16string decoded_;          // FlushBytes' buffer, kept to save allocations
+    int tableCodepage_ = -1;          // the code page table_ belongs to
+    const char16_t* table_ = nullptr; // its byte table; nullptr for multi-byte ones
     int defaultFont_ = -1;
 
     TRtfParagraph para_;
@@ -158,14 +499,17 @@ private:
     int picGoalW_ = 0, picGoalH_ = 0, picW_ = 0, picH_ = 0, picScaleX_ = 100, picScaleY_ = 100;
 };
 
-TRtfDocument TReader::Run()
+bool TReader::ReadSome(size_t minBlocks)
 {
-    stack_.reserve(64);
-    stack_.emplace_back();
-    for (;;) {
+    if (finished_)
+        return true;
+    while (doc_.blocks.size() < minBlocks) {
         const TRtfToken t = tokens_.Next();
-        if (t.kind == TRtfTokenKind::End)
-            break;
+        if (t.kind == TRtfTokenKind::End) {
+            if (stack_.size() > 1 || skippedDepth_ > 0)
+                doc_.damaged = true;
+            goto done;
+        }
         if (skippedDepth_ > 0) {
             if (t.kind == TRtfTokenKind::GroupOpen)
                 ++skippedDepth_;
@@ -252,14 +596,14 @@ TRtfDocument TReader::Run()
             break;
         }
     }
-    if (stack_.size() > 1 || skippedDepth_ > 0)
-        doc_.damaged = true;
+    return false;
 done:
+    finished_ = true;
     FlushBytes();
     if (!para_.runs.empty())
         EndParagraph();
     AdjustTables(0);
-    return std::move(doc_);
+    return true;
 }
 
 void TReader::PushGroup()
@@ -293,31 +637,25 @@ void TReader::PopGroup()
 
 bool TReader::OnDestination(std::string_view w)
 {
+    const TWord id = WordOf(w);
     TGroupState& s = State();
     if (s.dest == TDest::Skip)
         return true;
-    static const char* const skipped[] = {
-        "info", "stylesheet", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "annotation", "atnid", "atnauthor", "xe", "tc", "txe", "rxe", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "pgdsctbl", "filetbl", "themedata", "colorschememapping",
-        "latentstyles", "datastore", "xmlnstbl", "generator", "nonshppict", "bkmkstart", "bkmkend", "objdata",
-        "objclass", "fldtype", "ud", "template", "private", "pnseclvl", "pn", "mmathPr", "userprops", "nonesttables"};
-    for (const char* name : skipped)
-        if (w == name) {
-            s.dest = TDest::Skip;
-            return true;
-        }
-    if (w == "fonttbl") {
+    if (IsSkippedDestination(id)) {
+        s.dest = TDest::Skip;
+        return true;
+    }
+    if (id == TWord::k_fonttbl) {
         s.dest = TDest::FontTable;
         fontOpen_ = false;
         return true;
     }
-    if (w == "colortbl") {
+    if (id == TWord::k_colortbl) {
         s.dest = TDest::ColorTable;
         color_ = {};
         return true;
     }
-    if (w == "pict") {
+    if (id == TWord::k_pict) {
         s.dest = TDest::Picture;
         picture_ = {};
         pictureSupported_ = false;
@@ -326,16 +664,16 @@ bool TReader::OnDestination(std::string_view w)
         picScaleX_ = picScaleY_ = 100;
         return true;
     }
-    if (w == "field") {
+    if (id == TWord::k_field) {
         fields_.emplace_back();
         s.field = static_cast<int>(fields_.size()) - 1;
         return true;
     }
-    if (w == "fldinst") {
+    if (id == TWord::k_fldinst) {
         s.dest = s.field >= 0 ? TDest::FieldInst : TDest::Skip;
         return true;
     }
-    if (w == "fldrslt") {
+    if (id == TWord::k_fldrslt) {
         if (s.field >= 0) {
             TField& f = fields_[static_cast<size_t>(s.field)];
             if (f.link < 0) {
@@ -350,13 +688,13 @@ bool TReader::OnDestination(std::string_view w)
         }
         return true;
     }
-    if (w == "nesttableprops") {
+    if (id == TWord::k_nesttableprops) {
         s.rowDefNested = true;
         return true;
     }
     // Destinations whose text is shown: the numbering text of list
     // paragraphs, the picture inside a shape, an object's result.
-    return w == "shppict" || w == "listtext" || w == "pntext" || w == "result" || w == "object" || w == "upr";
+    return id == TWord::k_shppict || id == TWord::k_listtext || id == TWord::k_pntext || id == TWord::k_result || id == TWord::k_object || id == TWord::k_upr;
 }
 
 int TReader::FontIndex(int number) const
@@ -369,6 +707,7 @@ void TReader::OnControlWord(const TRtfToken& t)
 {
     TGroupState& s = State();
     const std::string_view w = t.word;
+    const TWord id = WordOf(w);
     const int p = t.param;
     const bool on = !t.hasParam || p != 0;
 
@@ -376,7 +715,7 @@ void TReader::OnControlWord(const TRtfToken& t)
     case TDest::Skip:
         return;
     case TDest::FontTable:
-        if (w == "f") {
+        if (id == TWord::k_f) {
             if (fontOpen_) {
                 fontByNumber_[font_.number] = static_cast<int>(doc_.fonts.size());
                 doc_.fonts.push_back(font_);
@@ -384,39 +723,39 @@ void TReader::OnControlWord(const TRtfToken& t)
             font_ = {};
             font_.number = p;
             fontOpen_ = true;
-        } else if (w == "fcharset") {
+        } else if (id == TWord::k_fcharset) {
             if (font_.codepage == 0)
                 font_.codepage = CodepageOfCharset(p);
-        } else if (w == "cpg") {
+        } else if (id == TWord::k_cpg) {
             font_.codepage = p;
         }
         return;
     case TDest::ColorTable:
-        if (w == "red")
+        if (id == TWord::k_red)
             color_.red = static_cast<uint8_t>(Clamp(p, 0, 255));
-        else if (w == "green")
+        else if (id == TWord::k_green)
             color_.green = static_cast<uint8_t>(Clamp(p, 0, 255));
-        else if (w == "blue")
+        else if (id == TWord::k_blue)
             color_.blue = static_cast<uint8_t>(Clamp(p, 0, 255));
         return;
     case TDest::Picture:
-        if (w == "pngblip") {
+        if (id == TWord::k_pngblip) {
             pictureSupported_ = true;
             picture_.kind = TRtfPictureKind::Png;
-        } else if (w == "jpegblip") {
+        } else if (id == TWord::k_jpegblip) {
             pictureSupported_ = true;
             picture_.kind = TRtfPictureKind::Jpeg;
-        } else if (w == "picwgoal") {
+        } else if (id == TWord::k_picwgoal) {
             picGoalW_ = Clamp(p, 0, 31680 * 4);
-        } else if (w == "pichgoal") {
+        } else if (id == TWord::k_pichgoal) {
             picGoalH_ = Clamp(p, 0, 31680 * 4);
-        } else if (w == "picw") {
+        } else if (id == TWord::k_picw) {
             picW_ = Clamp(p, 0, 100000);
-        } else if (w == "pich") {
+        } else if (id == TWord::k_pich) {
             picH_ = Clamp(p, 0, 100000);
-        } else if (w == "picscalex") {
+        } else if (id == TWord::k_picscalex) {
             picScaleX_ = Clamp(p, 1, 1000);
-        } else if (w == "picscaley") {
+        } else if (id == TWord::k_picscaley) {
             picScaleY_ = Clamp(p, 1, 1000);
         }
         return;
@@ -426,25 +765,25 @@ void TReader::OnControlWord(const TRtfToken& t)
     }
 
     // Document settings.
-    if (w == "ansi") {
+    if (id == TWord::k_ansi) {
         doc_.codepage = 1252;
-    } else if (w == "mac") {
+    } else if (id == TWord::k_mac) {
         doc_.codepage = 10000;
-    } else if (w == "pc") {
+    } else if (id == TWord::k_pc) {
         doc_.codepage = 437;
-    } else if (w == "pca") {
+    } else if (id == TWord::k_pca) {
         doc_.codepage = 850;
-    } else if (w == "ansicpg") {
+    } else if (id == TWord::k_ansicpg) {
         if (p > 0)
             doc_.codepage = p;
-    } else if (w == "deff") {
+    } else if (id == TWord::k_deff) {
         defaultFont_ = p;
         s.chr.font = FontIndex(p);
     }
     // Unicode.
-    else if (w == "uc") {
+    else if (id == TWord::k_uc) {
         s.uc = Clamp(p, 0, 16);
-    } else if (w == "u") {
+    } else if (id == TWord::k_u) {
         // Negative values stand for the units above 32767; anything outside
         // a 16-bit unit is damage and shows as the replacement character.
         const char16_t unit = p < -32768 || p > 65535 ? u'\uFFFD' : static_cast<char16_t>(static_cast<uint16_t>(p));
@@ -452,116 +791,116 @@ void TReader::OnControlWord(const TRtfToken& t)
         ucSkip_ = s.uc;
     }
     // Special characters.
-    else if (w == "par" || w == "sect" || w == "page") {
+    else if (id == TWord::k_par || id == TWord::k_sect || id == TWord::k_page) {
         if (s.dest == TDest::Body)
             EndParagraph();
-    } else if (w == "line") {
+    } else if (id == TWord::k_line) {
         OnText(u"\n");
-    } else if (w == "tab") {
+    } else if (id == TWord::k_tab) {
         OnText(u"\t");
-    } else if (w == "emdash") {
+    } else if (id == TWord::k_emdash) {
         OnText(u"\u2014");
-    } else if (w == "endash") {
+    } else if (id == TWord::k_endash) {
         OnText(u"\u2013");
-    } else if (w == "bullet") {
+    } else if (id == TWord::k_bullet) {
         OnText(u"\u2022");
-    } else if (w == "lquote") {
+    } else if (id == TWord::k_lquote) {
         OnText(u"\u2018");
-    } else if (w == "rquote") {
+    } else if (id == TWord::k_rquote) {
         OnText(u"\u2019");
-    } else if (w == "ldblquote") {
+    } else if (id == TWord::k_ldblquote) {
         OnText(u"\u201C");
-    } else if (w == "rdblquote") {
+    } else if (id == TWord::k_rdblquote) {
         OnText(u"\u201D");
-    } else if (w == "emspace" || w == "enspace" || w == "qmspace") {
+    } else if (id == TWord::k_emspace || id == TWord::k_enspace || id == TWord::k_qmspace) {
         OnText(u" ");
     }
     // Character formatting.
-    else if (w == "plain") {
+    else if (id == TWord::k_plain) {
         s.chr = TRtfCharFormat{};
         s.chr.font = FontIndex(defaultFont_);
-    } else if (w == "f") {
+    } else if (id == TWord::k_f) {
         s.chr.font = FontIndex(p);
-    } else if (w == "fs") {
+    } else if (id == TWord::k_fs) {
         s.chr.halfPoints = Clamp(t.hasParam ? p : 24, 2, 3276);
-    } else if (w == "b") {
+    } else if (id == TWord::k_b) {
         s.chr.bold = on;
-    } else if (w == "i") {
+    } else if (id == TWord::k_i) {
         s.chr.italic = on;
-    } else if (w == "ulnone") {
+    } else if (id == TWord::k_ulnone) {
         s.chr.underline = false;
     } else if (w.size() >= 2 && w.substr(0, 2) == "ul" && w != "ulc") {
         s.chr.underline = on;
-    } else if (w == "strike" || w == "striked") {
+    } else if (id == TWord::k_strike || id == TWord::k_striked) {
         s.chr.strike = on;
-    } else if (w == "super") {
+    } else if (id == TWord::k_super) {
         s.chr.vertical = on ? TRtfVertical::Super : TRtfVertical::Normal;
-    } else if (w == "sub") {
+    } else if (id == TWord::k_sub) {
         s.chr.vertical = on ? TRtfVertical::Sub : TRtfVertical::Normal;
-    } else if (w == "nosupersub") {
+    } else if (id == TWord::k_nosupersub) {
         s.chr.vertical = TRtfVertical::Normal;
-    } else if (w == "cf") {
+    } else if (id == TWord::k_cf) {
         s.chr.foreground = p > 0 ? p : -1;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
+    } else if (id == TWord::k_cb || id == TWord::k_highlight || id == TWord::k_chcbpat) {
         s.chr.background = p > 0 ? p : -1;
-    } else if (w == "v") {
+    } else if (id == TWord::k_v) {
         // Hidden text is left out; a skip of its own keeps it simple.
         if (on)
             s.dest = TDest::Skip;
     }
     // Paragraph formatting.
-    else if (w == "pard") {
+    else if (id == TWord::k_pard) {
         s.para = TRtfParaFormat{};
         s.inTable = false;
         s.tableDepth = 0;
-    } else if (w == "ql") {
+    } else if (id == TWord::k_ql) {
         s.para.align = TRtfAlign::Left;
-    } else if (w == "qc") {
+    } else if (id == TWord::k_qc) {
         s.para.align = TRtfAlign::Center;
-    } else if (w == "qr") {
+    } else if (id == TWord::k_qr) {
         s.para.align = TRtfAlign::Right;
-    } else if (w == "qj") {
+    } else if (id == TWord::k_qj) {
         s.para.align = TRtfAlign::Justify;
-    } else if (w == "li") {
+    } else if (id == TWord::k_li) {
         s.para.leftIndent = Clamp(p, -31680, 31680);
-    } else if (w == "ri") {
+    } else if (id == TWord::k_ri) {
         s.para.rightIndent = Clamp(p, -31680, 31680);
-    } else if (w == "fi") {
+    } else if (id == TWord::k_fi) {
         s.para.firstIndent = Clamp(p, -31680, 31680);
-    } else if (w == "sb") {
+    } else if (id == TWord::k_sb) {
         s.para.spaceBefore = Clamp(p, 0, 31680);
-    } else if (w == "sa") {
+    } else if (id == TWord::k_sa) {
         s.para.spaceAfter = Clamp(p, 0, 31680);
-    } else if (w == "ls") {
+    } else if (id == TWord::k_ls) {
         if (s.para.listLevel < 0)
             s.para.listLevel = 0;
-    } else if (w == "ilvl") {
+    } else if (id == TWord::k_ilvl) {
         s.para.listLevel = Clamp(p, 0, 8);
     }
     // Tables.
-    else if (w == "intbl") {
+    else if (id == TWord::k_intbl) {
         s.inTable = true;
         if (s.tableDepth == 0)
             s.tableDepth = 1;
-    } else if (w == "itap") {
+    } else if (id == TWord::k_itap) {
         s.tableDepth = Clamp(p, 0, kRtfMaxTableDepth);
         s.inTable = s.tableDepth > 0;
-    } else if (w == "trowd") {
+    } else if (id == TWord::k_trowd) {
         rowEdges_[static_cast<size_t>(s.rowDefNested ? std::max(1, s.tableDepth) : 1)].clear();
-    } else if (w == "cellx") {
+    } else if (id == TWord::k_cellx) {
         auto& edges = rowEdges_[static_cast<size_t>(s.rowDefNested ? std::max(1, s.tableDepth) : 1)];
         if (edges.size() < 1000)
             edges.push_back(Clamp(p, 0, 31680 * 4));
-    } else if (w == "cell") {
+    } else if (id == TWord::k_cell) {
         if (s.dest == TDest::Body)
             EndCell(1);
-    } else if (w == "nestcell") {
+    } else if (id == TWord::k_nestcell) {
         if (s.dest == TDest::Body)
             EndCell(std::max(1, s.tableDepth));
-    } else if (w == "row") {
+    } else if (id == TWord::k_row) {
         if (s.dest == TDest::Body)
             EndRow(1);
-    } else if (w == "nestrow") {
+    } else if (id == TWord::k_nestrow) {
         if (s.dest == TDest::Body)
             EndRow(std::max(1, s.tableDepth));
     }
@@ -648,12 +987,15 @@ void TReader::FlushBytes()
         return;
     const int codepage = State().dest == TDest::FontTable && fontOpen_ && font_.codepage > 0 ? font_.codepage
                                                                                               : CurrentCodepage();
-    std::u16string text;
-    const char16_t* table = IsDbcs(codepage) ? nullptr : CodepageTable(codepage);
-    if (table) {
+    if (codepage != tableCodepage_) {
+        tableCodepage_ = codepage;
+        table_ = IsDbcs(codepage) ? nullptr : CodepageTable(codepage);
+    }
+    std::u16string& text = decoded_;
+    if (table_) {
         text.resize(pendingBytes_.size());
         for (size_t i = 0; i < pendingBytes_.size(); ++i)
-            text[i] = table[static_cast<uint8_t>(pendingBytes_[i])];
+            text[i] = table_[static_cast<uint8_t>(pendingBytes_[i])];
     } else {
         text = CodepageToUnicode(pendingBytes_, codepage);
     }
@@ -872,7 +1214,36 @@ int CodepageOfCharset(int charset)
 TRtfDocument ReadRtf(std::string_view bytes)
 {
     TReader reader(bytes);
-    return reader.Run();
+    reader.ReadSome(SIZE_MAX);
+    return std::move(reader.Document());
+}
+
+struct TRtfReader::TState {
+    explicit TState(std::string b) : bytes(std::move(b)), reader(bytes) {}
+    std::string bytes;
+    TReader reader;
+};
+
+TRtfReader::TRtfReader(std::string bytes) : state_(std::make_unique<TState>(std::move(bytes))) {}
+
+TRtfReader::~TRtfReader() = default;
+
+bool TRtfReader::ReadSome(size_t minBlocks)
+{
+    const bool done = state_->reader.ReadSome(minBlocks);
+    if (done)
+        state_->bytes = std::string();  // the input is no longer needed
+    return done;
+}
+
+bool TRtfReader::Finished() const
+{
+    return state_->reader.Finished();
+}
+
+const TRtfDocument& TRtfReader::Document() const
+{
+    return state_->reader.Document();
 }
 
 std::u16string TRtfDocument::PlainText() const

@@ -7,6 +7,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 
 #include "richweb/core/LinkDetect.h"
 
@@ -22,15 +23,45 @@ public:
     {
     }
 
-    void Build()
+    // Inserts top-level blocks from `next` on until about `budget`
+    // paragraphs went in; returns the index of the first block left.
+    size_t InsertSome(QTextCursor& cursor, size_t next, int budget)
     {
-        QTextCursor cursor(&target_);
-        cursor.beginEditBlock();
-        InsertBlocks(cursor, doc_.blocks, true);
-        cursor.endEditBlock();
+        while (next < doc_.blocks.size() && budget > 0) {
+            const TRtfBlock& block = doc_.blocks[next++];
+            topFirst_ = InsertBlock(cursor, block, topFirst_);
+            budget -= block.table ? Paragraphs(*block.table) : 1;
+        }
+        return next;
     }
 
 private:
+    static int Paragraphs(const TRtfTable& table)
+    {
+        int n = 0;
+        for (const TRtfRow& row : table.rows)
+            for (const TRtfCell& cell : row.cells)
+                n += static_cast<int>(cell.blocks.size());
+        return n;
+    }
+
+    // Inserts one block at the cursor. With `first`, a paragraph goes into
+    // the empty block the cursor stands in (a fresh document or cell, the
+    // block after a table); otherwise it opens a block of its own. Returns
+    // `first` for the next block.
+    bool InsertBlock(QTextCursor& cursor, const TRtfBlock& block, bool first)
+    {
+        if (block.table) {
+            InsertTable(cursor, *block.table);
+            return true;
+        }
+        if (!first)
+            cursor.insertBlock();
+        cursor.setBlockFormat(BlockFormat(block.paragraph.format));
+        InsertParagraph(cursor, block.paragraph);
+        return false;
+    }
+
     QTextCharFormat CharFormat(const TRtfCharFormat& f, const std::u16string& link) const
     {
         QTextCharFormat c;
@@ -113,23 +144,11 @@ private:
         cursor.insertImage(f);
     }
 
-    // Inserts `blocks` at the cursor. The first paragraph goes into the
-    // block the cursor stands in (a fresh document and a fresh cell each
-    // have one); later ones open a block of their own.
-    void InsertBlocks(QTextCursor& cursor, const std::vector<TRtfBlock>& blocks, bool first)
+    void InsertBlocks(QTextCursor& cursor, const std::vector<TRtfBlock>& blocks)
     {
-        for (const TRtfBlock& block : blocks) {
-            if (block.table) {
-                InsertTable(cursor, *block.table);
-                first = false;
-                continue;
-            }
-            if (!first)
-                cursor.insertBlock();
-            first = false;
-            cursor.setBlockFormat(BlockFormat(block.paragraph.format));
-            InsertParagraph(cursor, block.paragraph);
-        }
+        bool first = true;
+        for (const TRtfBlock& block : blocks)
+            first = InsertBlock(cursor, block, first);
     }
 
     void InsertTable(QTextCursor& cursor, const TRtfTable& table)
@@ -162,7 +181,7 @@ private:
             const TRtfRow& row = table.rows[r];
             for (size_t c = 0; c < row.cells.size(); ++c) {
                 QTextCursor cellCursor = qt->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
-                InsertBlocks(cellCursor, row.cells[c].blocks, true);
+                InsertBlocks(cellCursor, row.cells[c].blocks);
             }
         }
         // Text after the table continues below it.
@@ -174,25 +193,72 @@ private:
     QTextDocument& target_;
     QString baseFamily_;
     double scale_;
+    bool topFirst_ = true;  // the document's own flow stands in an empty block
 };
 
 }  // namespace
 
-void BuildRichDocument(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
+class TRichDocumentBuilder::TImpl {
+public:
+    TImpl(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
+        : doc_(doc), target_(target), builder_(doc, target, baseFont, scale)
+    {
+    }
+
+    bool Step(int paragraphs)
+    {
+        if (next_ >= doc_.blocks.size())
+            return true;
+        QTextCursor cursor(&target_);
+        cursor.movePosition(QTextCursor::End);
+        const int from = cursor.block().position();
+        cursor.beginEditBlock();
+        next_ = builder_.InsertSome(cursor, next_, paragraphs);
+        MarkWebLinks(target_, from);
+        cursor.endEditBlock();
+        return next_ >= doc_.blocks.size();
+    }
+
+private:
+    const TRtfDocument& doc_;
+    QTextDocument& target_;
+    TBuilder builder_;
+    size_t next_ = 0;
+};
+
+TRichDocumentBuilder::TRichDocumentBuilder(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont,
+                                           double scale)
 {
     target.clear();
     // Tab stops every half inch, as rich text files expect by default.
     QTextOption option = target.defaultTextOption();
     option.setTabStopDistance(Px(720));
     target.setDefaultTextOption(option);
-    TBuilder(doc, target, baseFont, scale).Build();
+    impl_ = std::make_unique<TImpl>(doc, target, baseFont, scale);
 }
 
-int MarkWebLinks(QTextDocument& target)
+TRichDocumentBuilder::~TRichDocumentBuilder() = default;
+
+bool TRichDocumentBuilder::Step(int paragraphs)
+{
+    return impl_->Step(paragraphs);
+}
+
+void BuildRichDocument(const TRtfDocument& doc, QTextDocument& target, const QFont& baseFont, double scale)
+{
+    TRichDocumentBuilder builder(doc, target, baseFont, scale);
+    while (!builder.Step(INT_MAX)) {
+    }
+}
+
+int MarkWebLinks(QTextDocument& target, int from)
 {
     int marked = 0;
     QTextCursor cursor(&target);
-    for (QTextBlock block = target.begin(); block.isValid(); block = block.next()) {
+    // One edit for all links: the document is laid out again once, not
+    // after every link.
+    cursor.beginEditBlock();
+    for (QTextBlock block = target.findBlock(from); block.isValid(); block = block.next()) {
         const QString text = block.text();
         if (text.size() < 4)
             continue;
@@ -212,5 +278,6 @@ int MarkWebLinks(QTextDocument& target)
             ++marked;
         }
     }
+    cursor.endEditBlock();
     return marked;
 }

@@ -48,9 +48,9 @@ bool LoadRichFile(TRichEditURL& edit, const QString& fileName, int64_t selStart,
     file.close();
 
     if (isRichText) {
-        auto doc = std::make_unique<TRtfDocument>(ReadRtf(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+        auto reader = std::make_unique<TRtfReader>(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
         bytes.clear();
-        edit.ShowRichDocument(std::move(doc));
+        edit.ShowRichDocument(std::move(reader));
     } else {
         // Plain text is read as UTF-8 whether or not it carries the mark.
         if (bytes.startsWith("\xEF\xBB\xBF"))

@@ -6,8 +6,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <climits>
+#include <cstdint>
 
-#include "richweb/core/RtfDocument.h"
+#include "richweb/core/RtfReader.h"
 #include "richweb/gui/RtfToQt.h"
 #include "richweb/gui/VuxREProc.h"
 #include "text/core/VuxCodepages.h"
@@ -27,13 +29,60 @@ TRichEditURL::TRichEditURL(QWidget* parent) : QTextBrowser(parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     // Links in our text go through OnURLClick only; the browser never follows them.
     setSearchPaths({});
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setSingleShot(true);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, &TRichEditURL::ContinueLoading);
     connect(this, &QTextEdit::selectionChanged, this, [this] {
         if (OnSelectionChange)
             OnSelectionChange();
     });
 }
 
-TRichEditURL::~TRichEditURL() = default;
+TRichEditURL::~TRichEditURL()
+{
+    builder_.reset();  // it refers to the model and the document
+}
+
+namespace {
+
+// Paragraphs put in before the control first shows (a screenful and more)
+// and in each later part; the parts keep the interface responsive.
+constexpr int kFirstParagraphs = 300;
+constexpr int kPartParagraphs = 2000;
+
+}  // namespace
+
+bool TRichEditURL::LoadPart(int paragraphs)
+{
+    const bool read = model_->ReadSome(model_->Document().blocks.size() + static_cast<size_t>(paragraphs));
+    const bool shown = builder_->Step(paragraphs);
+    return read && shown;
+}
+
+void TRichEditURL::ContinueLoading()
+{
+    if (!builder_)
+        return;
+    if (LoadPart(kPartParagraphs)) {
+        builder_.reset();
+        // The text is whole now: whoever shows "Select all" looks again.
+        if (OnSelectionChange)
+            OnSelectionChange();
+    } else
+        loadTimer_->start();
+}
+
+void TRichEditURL::FinishLoading()
+{
+    loadTimer_->stop();
+    if (!builder_)
+        return;
+    model_->ReadSome(SIZE_MAX);
+    while (!builder_->Step(INT_MAX)) {
+    }
+    builder_.reset();
+}
 
 void TRichEditURL::SetTextFont(const QFont& font)
 {
@@ -67,18 +116,24 @@ bool TRichEditURL::LoadRichFile(const QString& fileName)
 
 void TRichEditURL::Clear()
 {
+    loadTimer_->stop();
+    builder_.reset();
     model_.reset();
     clear();
 }
 
-void TRichEditURL::ShowRichDocument(std::unique_ptr<TRtfDocument> doc)
+void TRichEditURL::ShowRichDocument(std::unique_ptr<TRtfReader> reader)
 {
-    model_ = std::move(doc);
+    loadTimer_->stop();
+    builder_.reset();
+    model_ = std::move(reader);
     Rebuild();
 }
 
 void TRichEditURL::ShowPlainText(const QString& text)
 {
+    loadTimer_->stop();
+    builder_.reset();
     model_.reset();
     document()->setDefaultFont(textFont_);
     setPlainText(text);
@@ -91,9 +146,15 @@ void TRichEditURL::Rebuild()
         clear();
         return;
     }
+    loadTimer_->stop();
+    builder_.reset();
     document()->setDefaultFont(textFont_);
-    BuildRichDocument(*model_, *document(), textFont_, scale_);
-    MarkWebLinks(*document());
+    // The first screen goes in now, the rest in parts from the event loop.
+    builder_ = std::make_unique<TRichDocumentBuilder>(model_->Document(), *document(), textFont_, scale_);
+    if (LoadPart(kFirstParagraphs))
+        builder_.reset();
+    else
+        loadTimer_->start();
 }
 
 int64_t TRichEditURL::SelStart() const
@@ -116,13 +177,21 @@ int64_t TRichEditURL::TextLength() const
 
 void TRichEditURL::SetSelection(int64_t start, int64_t length)
 {
-    const int64_t total = TextLength();
+    if (start + length > document()->characterCount() - 1)
+        FinishLoading();
+    const int64_t total = std::max(0, document()->characterCount() - 1);
     start = std::clamp<int64_t>(start, 0, total);
     length = std::clamp<int64_t>(length, 0, total - start);
     QTextCursor c(document());
     c.setPosition(static_cast<int>(start));
     c.setPosition(static_cast<int>(start + length), QTextCursor::KeepAnchor);
     setTextCursor(c);
+}
+
+void TRichEditURL::SelectAll()
+{
+    FinishLoading();
+    selectAll();
 }
 
 std::string TRichEditURL::SelText() const
@@ -155,6 +224,7 @@ QFont TRichEditURL::StepFont(bool larger)
     const int start = static_cast<int>(SelStart());
     const int length = static_cast<int>(SelLength());
     if (model_) {
+        FinishLoading();
         Rebuild();
     } else {
         document()->setDefaultFont(shown);
@@ -166,6 +236,7 @@ QFont TRichEditURL::StepFont(bool larger)
 
 int TRichEditURL::PrintRich(QPrinter& printer, bool selectionOnly, int copies, const QString& title)
 {
+    FinishLoading();
     return ::PrintRich(*this, printer, selectionOnly, copies, title);
 }
 

@@ -85,6 +85,9 @@ struct TVuImageLook {
     bool transparent = false;        // MediaTransparent
     bool resample = false;           // MediaResample
     TColor resampleColor = 0x808080;  // MediaColor again, behind transparent pictures
+    // MediaFit, known before the load: a picture about to be fitted may be
+    // decoded reduced first.
+    bool fit = true;
 };
 
 class TVuImageView {

@@ -154,6 +154,10 @@ public:
     void FocusSubView();
 
     bool IsImage() const { return isImage_; }
+    // While a picture is shown, reads `fileName` ahead when it is a picture
+    // too, so opening it next shows it at once. One file ahead at most: a
+    // later call replaces the earlier one.
+    void PreloadImage(const QString& fileName);
     bool IsMedia() const { return isMedia_; }
     bool IsIcon() const { return isIcon_; }
     bool IsMetafile() const { return isMetafile_; }

@@ -178,6 +178,7 @@ void TVuViewer::LoadImage(const TVuPicture* picture)
     look.transparent = mediaTransparent_;
     look.resample = mediaResample_;
     look.resampleColor = mediaColor_;
+    look.fit = mediaFit_;
     image_->SetLook(look);
     QString error;
     {
@@ -196,6 +197,13 @@ void TVuViewer::LoadImage(const TVuPicture* picture)
         image_->Widget()->setFocus();
     isIcon_ = image_->IsIcon();
     isMetafile_ = image_->IsMetafile();
+}
+
+void TVuViewer::PreloadImage(const QString& fileName)
+{
+    if (!isImage_ || !image_ || fileName.isEmpty() || !ExtensionInList(Utf8(fileName), ExtImagesList))
+        return;
+    image_->Preload(fileName);
 }
 
 TVuMediaPlayerView* TVuViewer::MediaPlayer() const

@@ -254,6 +254,7 @@ void TVuViewer::SetMediaColor(TColor c)
         look.transparent = mediaTransparent_;
         look.resample = mediaResample_;
         look.resampleColor = c;
+        look.fit = mediaFit_;
         image_->SetLook(look);
     }
 }

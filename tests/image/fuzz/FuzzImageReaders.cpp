@@ -1,5 +1,6 @@
 // libFuzzer target for one of our own picture readers, chosen at build time
-// by PEEKWELL_FUZZ_READER (ReadAutodeskImage, ReadPspImage, ReadRlaImage).
+// by PEEKWELL_FUZZ_READER (ReadAutodeskImage, ReadCutImage without a
+// palette, ReadPspImage, ReadRlaImage).
 // A reader must return a raster whose pixel count matches its size, or an
 // error text; anything else (a crash, a sanitizer report) is a finding.
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <span>
 
 #include "image/core/ImgAutodesk.h"
+#include "image/core/ImgCut.h"
 #include "image/core/ImgPsp.h"
 #include "image/core/ImgRla.h"
 

@@ -1,8 +1,10 @@
 // libFuzzer entry for the RTF reader: any bytes must read into a model
 // without a crash, a leak or undefined behaviour, and the model must hold
-// together (indices in range, cells only inside rows).
+// together (indices in range, cells only inside rows), and reading it part
+// by part must give the same document as reading it at once.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "richweb/core/RtfReader.h"
@@ -31,8 +33,17 @@ void Check(const TRtfDocument& doc, const std::vector<TRtfBlock>& blocks)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const TRtfDocument doc = ReadRtf(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const TRtfDocument doc = ReadRtf(bytes);
     Check(doc, doc.blocks);
-    (void)doc.PlainText();
+    // Reading a block at a time must give the same document.
+    TRtfReader parts{std::string(bytes)};
+    size_t blocks = 0;
+    while (!parts.ReadSome(++blocks)) {
+        if (parts.Document().blocks.size() < blocks)
+            __builtin_trap();
+    }
+    if (parts.Document().PlainText() != doc.PlainText() || parts.Document().damaged != doc.damaged)
+        __builtin_trap();
     return 0;
 }
