@@ -351,10 +351,8 @@ TEST_F(AppMessageHookTest, LeftClickOnTheVideoPausesWithLmbPause)
     TForm1& form = Make();
     media_.stream = true;
     // The media panel's play/pause button.
-    auto* playpause = new QPushButton(form.mediapanel1);
-    playpause->setObjectName(QStringLiteral("playpause"));
     int clicks = 0;
-    QObject::connect(playpause, &QPushButton::clicked, [&clicks] { ++clicks; });
+    QObject::connect(form.playpause, &QAbstractButton::clicked, [&clicks] { ++clicks; });
 
     QTest::mouseClick(Window(), Qt::LeftButton, Qt::NoModifier, ViewerMiddle());
     EXPECT_EQ(clicks, 1);

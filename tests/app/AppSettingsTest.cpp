@@ -29,7 +29,7 @@ TEST(AppSettingsTest, FirstStartWithoutConfIni)
     EXPECT_TRUE(s.WordWrap);
     EXPECT_EQ(s.TextFont, "Arial");
     EXPECT_EQ(s.TextFontSize, 10);
-    EXPECT_EQ(s.WaveOutVolume, 0);
+    EXPECT_EQ(s.WaveOutVolume, 65535);  // not silent on a fresh conf.ini
     EXPECT_EQ(s.MediaMode, 0);  // the classic player control
     EXPECT_EQ(s.MediaVolume, 1);
     EXPECT_EQ(s.LanguageFile, "/opt/peekwell/Languages/english.lng");

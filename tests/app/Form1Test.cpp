@@ -73,7 +73,7 @@ TEST_F(Form1Test, FirstStartWithoutConfIni)
     EXPECT_TRUE(form->viewer->TextWrap());
     EXPECT_EQ(form->viewer->TextFont().family(), QStringLiteral("Arial"));
     EXPECT_EQ(form->viewer->TextFont().pointSize(), 10);
-    EXPECT_EQ(media_.getWaveOutVolume(), 0);
+    EXPECT_EQ(media_.getWaveOutVolume(), 65535);
     EXPECT_EQ(form->mediamode, 0);  // the classic player control
     EXPECT_EQ(form->LanguageFile, QString::fromStdString(dir_.path()) + QStringLiteral("Languages/english.lng"));
     EXPECT_TRUE(form->mediapanel1->isHidden());

@@ -18,8 +18,8 @@ struct TFakePicture {
     QImage image;
     TVuOpPicture Ops()
     {
-        return TVuOpPicture{[this](QColor bg) { return FlattenImage(image, bg); }, [this] { return image; },
-                            [this](const QImage& i) { image = i; }};
+        return TVuOpPicture{[this] { return image.size(); }, [this](QColor bg) { return FlattenImage(image, bg); },
+                            [this] { return image; }, [this](const QImage& i) { image = i; }};
     }
 };
 
@@ -48,7 +48,13 @@ TEST(ImageOps, BitmapAndImageConvertBothWays)
     for (auto format : {TVuPixelFormat::pf24bit, TVuPixelFormat::pf32bit}) {
         const TVuBitmap b = BitmapFromImage(image, format);
         EXPECT_EQ(b.Pixel(2, 1), TVuColorRef(20 | 20 << 8 | 7 << 16));  // 0x00BBGGRR
-        EXPECT_EQ(ImageFromBitmap(b), image);
+        const QImage back = ImageFromBitmap(b);
+        EXPECT_EQ(back.format(), format == TVuPixelFormat::pf24bit ? QImage::Format_BGR888 : QImage::Format_RGB32);
+        EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), image);
+        // A 24-bit raster and its bitmap share the pixels.
+        if (format == TVuPixelFormat::pf24bit) {
+            EXPECT_EQ(BitmapFromImage(back, format).Data(), back.constBits());
+        }
     }
 }
 
@@ -93,7 +99,8 @@ TEST(ImageOps, DialogAsksWithTheFiltersMaximumAndCancelKeepsThePixels)
     AnswerDialog(9, false, &maximum);
     EXPECT_TRUE(ApplyImageOpTo(ops, ioPixelate, Qt::white, edits, nullptr));
     EXPECT_EQ(maximum, 50);
-    EXPECT_EQ(picture.image, image);
+    EXPECT_EQ(picture.image.format(), QImage::Format_BGR888);  // converted to 24 bits, pixels kept
+    EXPECT_EQ(picture.image.convertToFormat(QImage::Format_RGB32), image);
     EXPECT_TRUE(edits.converted);
     EXPECT_FALSE(edits.changed);
 

@@ -101,9 +101,15 @@ public:
         SubViewCalls() << QStringLiteral("Image.Op(%1,%2)").arg(op).arg(bg, 0, 16);
         return true;
     }
+    QString SavePicture(const QString& name) override
+    {
+        SubViewCalls() << QStringLiteral("Image.Save(%1)").arg(name.section(QLatin1Char('/'), -1));
+        return saveError;
+    }
 
     bool has = false, fit = true, onlyBig = true, center = true;
     TColor background = 0;
+    QString saveError;
 };
 
 class FakePlayer final : public QWidget, public TVuMediaPlayerView {

@@ -120,7 +120,10 @@ TEST_F(SubViewTest, ImagesLoadAndTakeImageCommands)
     EXPECT_FALSE(v.ImageCommand(13));
     EXPECT_FALSE(v.ImageCommand(-1));
     v.ZoomStep(false);
-    EXPECT_EQ(TakeCalls(), (QStringList{QStringLiteral("Image.Op(6,ff00)"), QStringLiteral("Image.Zoom(0)")}));
+    image->saveError = QStringLiteral("disk full");
+    EXPECT_EQ(v.SaveImage(), QStringLiteral("disk full"));
+    EXPECT_EQ(TakeCalls(), (QStringList{QStringLiteral("Image.Op(6,ff00)"), QStringLiteral("Image.Zoom(0)"),
+                                        QStringLiteral("Image.Save(photo.png)")}));
 
     // The image box's own fit reads back while a picture is shown.
     image->fit = false;
@@ -132,6 +135,8 @@ TEST_F(SubViewTest, ImagesLoadAndTakeImageCommands)
     ASSERT_TRUE(v.Open(Make(QStringLiteral("notes.txt"))));
     EXPECT_TRUE(image->isHidden());
     EXPECT_FALSE(v.ImageCommand(0));  // no picture any more
+    EXPECT_TRUE(v.SaveImage().isEmpty());
+    EXPECT_TRUE(TakeCalls().filter(QStringLiteral("Image.Save")).isEmpty());
 
     ASSERT_TRUE(v.Open(Make(QStringLiteral("bad.png"))));
     EXPECT_EQ(messages_, QStringList{QStringLiteral("Unknown image format")});

@@ -59,7 +59,9 @@ struct AppSettings {
     int32_t ThumbH = 100;
     bool LNKOpen = true;       // [options] LNKOpen
     int32_t MediaMode = 0;     // [options] mediamode: 0, 1 in the viewer, 2 external library
-    int32_t WaveOutVolume = 0; // [media] ivvolume, 0..65535
+    // [media] ivvolume, 0..65535. Without the key, full volume: a fresh
+    // conf.ini must not make the media library play silently.
+    int32_t WaveOutVolume = 65535;
     bool LmbPause = true;      // [media] lmbpause
 };
 

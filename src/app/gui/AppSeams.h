@@ -48,6 +48,15 @@ public:
     virtual int64_t getMediaStreamDuration() = 0;
     virtual int64_t getMediaStreamPos() = 0;
     virtual void setMediaStreamPos(int64_t position) = 0;
+    // True while the stream plays (not paused, stopped or at its end).
+    virtual bool MediaStreamPlayed() { return false; }
+    // Start or resume, pause, stop (back to the start, paused).
+    virtual void playMediaStream() {}
+    virtual void pauseMediaStream() {}
+    virtual void stopMediaStream() {}
+    // Why the last file could not be played (it then has no stream);
+    // empty when it plays or nothing was loaded.
+    virtual QString StreamError() { return {}; }
 };
 
 // Stand-in until the media library is loaded: it holds the volume so the

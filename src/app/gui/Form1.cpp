@@ -211,8 +211,8 @@ void TForm1::CreateComponents()
 
     mediapanel1 = Panel(QStringLiteral("mediapanel1"), this);
     mediapanel1->setFrameShape(QFrame::StyledPanel);
-    mediapanel1->resize(400, 40);
     mediapanel1->hide();
+    CreateMediaPanel();
 
     pAbout = new TAboutPanel(this);
     pAbout->hide();

@@ -28,6 +28,10 @@
 class QFileDialog;
 class QFileSystemModel;
 class QFrame;
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QToolButton;
 class QMenu;
 class QAction;
 class QSystemTrayIcon;
@@ -59,6 +63,10 @@ struct TForm1Options {
     bool useCommandLine = true;  // take `parameters` from the application when empty
     TAppLocalizer* localizer = nullptr;  // not owned
     TMediaLibrary* media = nullptr;      // not owned
+    // Why the media library could not be loaded (empty: it was, or none
+    // was looked for). Media files meant for it then play in the viewer,
+    // and the reason is shown the first time.
+    QString mediaLibraryError;
     DetectStringReader detectStringReader;
     // Shows an error of the window (a failed settings write); default: a
     // message box captioned "Error".
@@ -110,6 +118,13 @@ public:
     TSplitterBar* sSplitter1 = nullptr;
     TVuViewer* viewer = nullptr;
     QFrame* mediapanel1 = nullptr;
+    // The media panel's controls (Form1Media.cpp) and its 100 ms timer.
+    QToolButton* playpause = nullptr;
+    QToolButton* stop = nullptr;
+    QLabel* mlabel = nullptr;
+    QProgressBar* volumepos = nullptr;  // wave-out volume 0..65535
+    QProgressBar* mediapos = nullptr;   // position in milliseconds
+    QTimer* timer1 = nullptr;
     QFrame* pAbout = nullptr;
     QFrame* leftpanel = nullptr;
     QFrame* rightpanel = nullptr;
@@ -184,6 +199,19 @@ public:
     // Files dropped on the window, in order; only the first is opened.
     void dropfilesDropFiles(const QStringList& files);
     void copybtnClick();
+
+    // The media panel's handlers (Form1Media.cpp). Play/pause and stop act
+    // on the library's stream; mediaposChange seeks to the bar (not while
+    // the timer runs); timer1Timer is the 100 ms step.
+    void playpauseClick();
+    void stopClick();
+    void mediaposChange();
+    void timer1Timer();
+    void viewerResize();
+    void mediapanel1Click();
+    // The timer's look at the cursor: `cursor` in screen coordinates, the
+    // widget under it, the time now.
+    void IdleCursorStep(const QPoint& cursor, QWidget* underCursor, qint64 nowMs);
     // "With another program": the chooser of installed programs for the
     // viewed file.
     void N12Click();
@@ -260,6 +288,9 @@ public:
     // Image command `command` of the image row or the filter menu on the
     // viewer; a BMP or JPEG file enables btnsave first.
     void ImageCommandClick(int command);
+    // Save image: disables btnsave and writes the shown picture over the
+    // viewed file (BMP, JPG, JPEG only); a failure is shown in an error box.
+    void btnsaveClick();
     // Choose skin, change language, set up plugins.
     void N7Click();
     void N8Click();
@@ -322,6 +353,15 @@ private:
     void Step(bool forward);
     void StartExternalMedia(const QString& name);
     void FreeStreamOfMediaFile();
+
+    // The media panel (Form1Media.cpp).
+    void CreateMediaPanel();
+    // The play picture (22) or the pause picture (23) on playpause.
+    void ShowPlayPicture(bool play);
+    // Over the bottom edge of the viewer, as wide as the viewer.
+    void PlaceMediaPanel();
+    qint64 lastIdleCheck_ = 0;
+    bool mediaLibraryReported_ = false;  // when the media timer last looked for an idle cursor (ms)
     void LayOutToolbar(bool imageRow, bool textRow);
     void Beep();
 

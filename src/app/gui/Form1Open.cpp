@@ -16,6 +16,9 @@
 #include <QFrame>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/core/FileCopy.h"
@@ -27,6 +30,7 @@
 #include "app/gui/ShellListView.h"
 #include "app/gui/SpeedButton.h"
 #include "i18n/core/MessageStrings.h"
+#include "text/core/VuViewerMsg.h"
 #include "text/gui/VuMessageBox.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
@@ -232,6 +236,7 @@ void TForm1::openfile(const QString& fileName, bool selectFolder, bool load)
     CurrentDir = FolderOf(name);
     CurrentFile = name;
     ListedFile = name;
+    timer1->stop();
     listview->SetCurrentFile(name);
     if (selectFolder)
         ShowFolder(QDir::cleanPath(CurrentDir));
@@ -266,6 +271,7 @@ void TForm1::openfile(const QString& fileName, bool selectFolder, bool load)
 
 void TForm1::openlite(const QString& name)
 {
+    timer1->stop();
     if (IsMediaName(name)) {
         switch (mediamode) {
         case 0:
@@ -286,6 +292,17 @@ void TForm1::openlite(const QString& name)
 
 void TForm1::StartExternalMedia(const QString& name)
 {
+    if (!options_.mediaLibraryError.isEmpty()) {
+        // Without the library the viewer's own player plays the file; the
+        // reason is told once.
+        if (!mediaLibraryReported_) {
+            mediaLibraryReported_ = true;
+            ViewerMessage(options_.mediaLibraryError.toStdU16String());
+        }
+        viewer->SetMediaMode(vmmodeWMP64);
+        viewer->Open(name);
+        return;
+    }
     viewer->Open(QString());
     leftpanel->resize(kPanelWidth, kRowHeight);
     rightpanel->resize(kPanelWidth, kRowHeight);
@@ -294,14 +311,17 @@ void TForm1::StartExternalMedia(const QString& name)
     ToolButton(QStringLiteral("btnprint"))->setEnabled(false);
 
     // The panel lies over the bottom of the viewer.
-    mediapanel1->setGeometry(viewer->x(), viewer->height() - mediapanel1->height(), viewer->width(),
-                             mediapanel1->height());
+    PlaceMediaPanel();
     mediapanel1->show();
-    mediapanel1->raise();
     media_->loadMediaFile(CurrentFile, viewer);
-    // Playback starts from the beginning; the panel's bar, volume gauge and
-    // play button take it from here.
-    media_->setMediaStreamPos(0);
+    mediapanel1->raise();
+    // Playback starts from the beginning with the library's volume.
+    mediapos->setMaximum(static_cast<int>(std::max<int64_t>(media_->getMediaStreamDuration() / 10000, 1)));
+    mediapos->setValue(0);
+    mediaposChange();
+    volumepos->setValue(media_->getWaveOutVolume());
+    playpause->click();
+    timer1->start();
     setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + name);
 }
 
@@ -408,6 +428,15 @@ void TForm1::copybtnClick()
                        FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
 }
 
+void TForm1::btnsaveClick()
+{
+    ToolButton(QStringLiteral("btnsave"))->setEnabled(false);
+    const QString error = viewer->SaveImage();
+    if (!error.isEmpty())
+        ShowMessageBox(Format(FromU16(LoadResString(rsCannotSavePicture)), {viewer->FileName(), error}),
+                       FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
+}
+
 void TForm1::N12Click()
 {
     const QString file = viewer->FileName();
@@ -436,9 +465,13 @@ void TForm1::N12Click()
 void TForm1::viewerFileLoad()
 {
     ViewModeItem(viewer->Mode())->setChecked(true);
-    if (media_->MediaStreamAvailable())
+    if (media_->MediaStreamAvailable()) {
+        // The viewer shows a file now: the stream and its panel go.
+        mediapanel1->hide();
         media_->freeMediaStream();
-    if (IsMediaName(CurrentFile) && mediamode == 2) {
+    }
+    // Without the library the viewer's player plays media files instead.
+    if (IsMediaName(CurrentFile) && mediamode == 2 && options_.mediaLibraryError.isEmpty()) {
         // A media file reached through a shortcut plays in the library,
         // not in the viewer.
         viewer->Open(QString());

@@ -46,6 +46,7 @@ void TForm1::ConnectToolbarButtons()
     on("btnflipvertical", [this] { ImageCommandClick(4); });
     on("btnnegative", [this] { ImageCommandClick(3); });
     on("btnother", [this] { filtermenu->popup(QCursor::pos()); });
+    on("btnsave", [this] { btnsaveClick(); });
     connect(btnshowhide, &QToolButton::clicked, this, &TForm1::btnshowhideClick);
 }
 

@@ -287,6 +287,11 @@ QIcon ToolIcon(const QString& name, int size)
 
 QIcon AppIcon()
 {
+    // Installed, the icon theme holds the program's icon (the one its menu
+    // entry shows); the window, tray and About panel show the same.
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("peekwell"));
+    if (!themed.isNull())
+        return themed;
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128})
         icon.addPixmap(Render(QStringLiteral("app"), size));

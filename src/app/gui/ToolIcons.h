@@ -9,5 +9,6 @@
 // buttons, 32 for btnprew and btnnext). An unknown name gives a blank one.
 QIcon ToolIcon(const QString& name, int size);
 
-// The program's icon (window and tray).
+// The program's icon (window, tray, About panel): the icon theme's
+// "peekwell" when installed, else the one drawn here.
 QIcon AppIcon();

@@ -11,6 +11,7 @@
 
 #include "app/gui/Form1.h"
 #include "app/gui/LocalizerSeam.h"
+#include "app/gui/MediaPlrLibrary.h"
 #include "app/gui/SignalCloser.h"
 #include "i18n/gui/FreeLocalizer.h"
 #include "image/gui/HelperPictureReaders.h"
@@ -18,6 +19,7 @@
 #include "plugins/gui/WlxPlugins.h"
 #include "richweb/gui/VuxREUrl.h"
 #include "richweb/gui/WebView.h"
+#include "media/gui/MediaPlayers.h"
 #include "text/gui/VuMessageBox.h"
 #include "viewer/gui/VuSubViews.h"
 
@@ -89,6 +91,7 @@ int main(int argc, char** argv)
     TVuSubViewMakers makers = ViewerSubViewMakers();
     makers.richText = MakeRichTextView;
     makers.web = MakeWebView;
+    makers.mediaPlayer = MakeMediaPlayer;
     RegisterImageViewMaker(makers);
     makers.pluginHost = [] { return std::make_unique<TWlxPlugins>(); };
     SetViewerSubViewMakers(std::move(makers));
@@ -108,6 +111,16 @@ int main(int argc, char** argv)
     options.localizer = &localizerSeam;
     // The plugin list reads each plugin's detect string from its library.
     options.detectStringReader = WlxGetDetectString;
+
+    // The media library from the program folder (the window plays through
+    // it with mediamode 2); it outlives the window.
+    TMediaPlrLibrary mediaLibrary(options.appDir);
+    if (mediaLibrary.Loaded()) {
+        options.media = &mediaLibrary;
+    } else {
+        options.mediaLibraryError = mediaLibrary.Error();
+        qWarning("%s", qPrintable(mediaLibrary.Error()));
+    }
 
     TForm1 form(std::move(options));
     SignalCloser closer;

@@ -41,6 +41,7 @@ TBuiltInTable MakeBuiltInTable()
     add(rsCannotCopyFile, u"Cannot copy the file to %s: %s", nullptr);
     add(rsCannotStartProgram, u"Cannot start %s", nullptr);
     add(rsCannotLoadPlugin, u"Cannot load plugin %s: %s", nullptr);
+    add(rsCannotSavePicture, u"Cannot save the picture to %s: %s", nullptr);
     return t;
 }
 

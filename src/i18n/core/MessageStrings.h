@@ -37,6 +37,7 @@ enum TResStringId : int32_t {
     rsCannotCopyFile,       // "Cannot copy the file to %s: %s" (target, reason)
     rsCannotStartProgram,   // "Cannot start %s" (the program)
     rsCannotLoadPlugin,     // "Cannot load plugin %s: %s" (the library, the loader's reason)
+    rsCannotSavePicture,    // "Cannot save the picture to %s: %s" (file, reason)
 };
 
 // The process-wide message-string translations (the localizer loads them).

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -56,6 +58,44 @@ void Convolve(const std::vector<double>& ext, const TVuBlurKernel& kernel, int n
     }
 }
 
+// Runs f(begin, end) over 0..count split among the processor's cores; the
+// lines of one pass are independent of each other. An exception in any
+// part is passed on once all have finished.
+template <typename F>
+void ParallelRanges(int count, F&& f)
+{
+    const int cores = std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
+    if (cores == 1 || count < 2 * cores) {
+        f(0, count);
+        return;
+    }
+    const int per = (count + cores - 1) / cores;
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(cores));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < cores; ++t) {
+        const int b = t * per, e = std::min(count, b + per);
+        if (b >= e)
+            break;
+        workers.emplace_back([&f, &errors, t, b, e] {
+            try {
+                f(b, e);
+            } catch (...) {
+                errors[size_t(t)] = std::current_exception();
+            }
+        });
+    }
+    try {
+        f(0, std::min(count, per));
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& w : workers)
+        w.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
 }  // namespace
 
 TVuBlurKernel BuildBlurKernel(double radius)
@@ -94,25 +134,27 @@ void GBlur(TVuBitmap& bitmap, double radius)
         return;
     const TVuBlurKernel kernel = BuildBlurKernel(radius);
     const int w = bitmap.Width(), h = bitmap.Height();
-    std::vector<double> ext, acc;
 
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = bitmap.ScanLine(y);
-        Extend(row, 3, w, kernel.size, ext);
-        Convolve(ext, kernel, w, acc);
-        for (size_t i = 0; i < acc.size(); ++i)
-            row[i] = ClampChannel(acc[i]);
-    }
+    ParallelRanges(h, [&](int y0, int y1) {
+        std::vector<double> ext, acc;
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* row = bitmap.ScanLine(y);
+            Extend(row, 3, w, kernel.size, ext);
+            Convolve(ext, kernel, w, acc);
+            for (size_t i = 0; i < acc.size(); ++i)
+                row[i] = ClampChannel(acc[i]);
+        }
+    });
 
     // The columns are taken in strips a few pixels wide: a strip's column
     // runs transposed into one line, so the same convolution serves, and
     // the rows it reads stay in the cache.
     constexpr int kStrip = 16;
-    std::vector<uint8_t> column;
-    for (int x0 = 0; x0 < w; x0 += kStrip) {
-        const int x1 = std::min(x0 + kStrip, w);
-        for (int x = x0; x < x1; ++x) {
-            column.resize(size_t(h) * 3);
+    const int strips = (w + kStrip - 1) / kStrip;
+    ParallelRanges(strips, [&](int s0, int s1) {
+        std::vector<double> ext, acc;
+        std::vector<uint8_t> column(size_t(h) * 3);
+        for (int x = s0 * kStrip; x < std::min(s1 * kStrip, w); ++x) {
             for (int y = 0; y < h; ++y)
                 std::memcpy(&column[size_t(y) * 3], bitmap.ScanLine(y) + size_t(x) * 3, 3);
             Extend(column.data(), 3, h, kernel.size, ext);
@@ -124,5 +166,5 @@ void GBlur(TVuBitmap& bitmap, double radius)
                 p[2] = ClampChannel(acc[size_t(y) * 3 + 2]);
             }
         }
-    }
+    });
 }

@@ -5,7 +5,66 @@
 
 TVuBitmap::TVuBitmap(int width, int height, TVuPixelFormat format) : format_(format)
 {
-    SetSize(width, height);
+    Allocate(width, height, true);
+}
+
+TVuBitmap::TVuBitmap(int width, int height, TVuPixelFormat format, TUninitialised) : format_(format)
+{
+    Allocate(width, height, false);
+}
+
+TVuBitmap::TVuBitmap(const TVuBitmap& other) : format_(other.format_)
+{
+    Allocate(other.width_, other.height_, false);
+    if (ByteSize())
+        std::memcpy(data_, other.data_, ByteSize());
+}
+
+TVuBitmap& TVuBitmap::operator=(const TVuBitmap& other)
+{
+    if (this != &other)
+        *this = TVuBitmap(other);
+    return *this;
+}
+
+TVuBitmap TVuBitmap::Wrap(uint8_t* data, int width, int height, TVuPixelFormat format, std::shared_ptr<void> owner)
+{
+    TVuBitmap b;
+    b.format_ = format;
+    b.width_ = std::max(width, 0);
+    b.height_ = std::max(height, 0);
+    b.rowBytes_ = RowBytes(b.width_, format);
+    b.data_ = data;
+    b.owner_ = std::move(owner);
+    return b;
+}
+
+bool TVuBitmap::operator==(const TVuBitmap& other) const
+{
+    return width_ == other.width_ && height_ == other.height_ && format_ == other.format_ &&
+           (ByteSize() == 0 || std::memcmp(data_, other.data_, ByteSize()) == 0);
+}
+
+void TVuBitmap::Allocate(int width, int height, bool zero)
+{
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    rowBytes_ = RowBytes(width_, format_);
+    const size_t size = rowBytes_ * size_t(height_);
+    // new[] without () leaves the bytes unset: a fresh large block costs
+    // nothing until written.
+    std::shared_ptr<uint8_t[]> block(size ? new uint8_t[size] : nullptr);
+    data_ = block.get();
+    owner_ = std::move(block);
+    if (zero) {
+        if (size)
+            std::memset(data_, 0, size);
+        return;
+    }
+    const size_t used = size_t(width_) * size_t(BytesPerPixel());
+    if (used < rowBytes_)
+        for (int y = 0; y < height_; ++y)
+            std::memset(data_ + size_t(y) * rowBytes_ + used, 0, rowBytes_ - used);
 }
 
 size_t TVuBitmap::RowBytes(int width, TVuPixelFormat format)
@@ -19,17 +78,14 @@ size_t TVuBitmap::RowBytes(int width, TVuPixelFormat format)
 
 void TVuBitmap::SetSize(int width, int height)
 {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    rowBytes_ = RowBytes(width_, format_);
-    data_.assign(rowBytes_ * size_t(height_), 0);
+    Allocate(width, height, true);
 }
 
 void TVuBitmap::SetPixelFormat(TVuPixelFormat format)
 {
     if (format == format_)
         return;
-    TVuBitmap converted(width_, height_, format);
+    TVuBitmap converted(width_, height_, format, kUninitialised);
     const int inStep = BytesPerPixel();
     const int outStep = converted.BytesPerPixel();
     for (int y = 0; y < height_; ++y) {
@@ -39,6 +95,8 @@ void TVuBitmap::SetPixelFormat(TVuPixelFormat format)
             d[0] = s[0];
             d[1] = s[1];
             d[2] = s[2];
+            if (outStep == 4)
+                d[3] = 0;
         }
     }
     *this = std::move(converted);

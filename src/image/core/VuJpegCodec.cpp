@@ -3,6 +3,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "image/core/VuJpegInfo.h"
@@ -96,12 +97,19 @@ std::optional<std::string> TransformJpeg(std::string_view bytes, const TVuOrient
     xform.op = op;
     // Refuse rather than drop or smear the partial blocks along an edge.
     xform.options = TJXOPT_PERFECT;
-    if (ReadJpegInfo(bytes).progressive)
+    const TVuJpegInfo info = ReadJpegInfo(bytes);
+    if (info.progressive)
         xform.options |= TJXOPT_PROGRESSIVE;
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
+    // One block large enough for the turned picture and every marker
+    // copied with it, so the coder never grows it by copying.
+    const int subsampling = JpegSubsampling(bytes);
+    const unsigned long bound =
+        tjBufSize(info.width + 16, info.height + 16, subsampling >= 0 ? subsampling : TJSAMP_444) + bytes.size();
+    unsigned char* out = info.valid ? tjAlloc(int(std::min<unsigned long>(bound, INT32_MAX))) : nullptr;
+    unsigned long size = out ? bound : 0;
+    const int flags = out ? TJFLAG_NOREALLOC : 0;
     const int rc = tjTransform(h.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 1, &out,
-                               &size, &xform, 0);
+                               &size, &xform, flags);
     TBuffer owned(out);
     if (rc != 0) {
         error = ErrorOf(h.get());

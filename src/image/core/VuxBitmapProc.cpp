@@ -53,7 +53,7 @@ std::unique_ptr<TVuBitmap> RotateBitmapCW(const TVuBitmap& source)
 {
     Require24(source);
     const int w = source.Width(), h = source.Height();
-    auto result = std::make_unique<TVuBitmap>(h, w);
+    auto result = std::make_unique<TVuBitmap>(h, w, TVuPixelFormat::pf24bit, TVuBitmap::kUninitialised);
     TurnTiled(source, *result, [h](int x) { return h - 1 - x; }, [](int y) { return y; });
     return result;
 }
@@ -62,7 +62,7 @@ std::unique_ptr<TVuBitmap> RotateBitmapCCW(const TVuBitmap& source)
 {
     Require24(source);
     const int w = source.Width(), h = source.Height();
-    auto result = std::make_unique<TVuBitmap>(h, w);
+    auto result = std::make_unique<TVuBitmap>(h, w, TVuPixelFormat::pf24bit, TVuBitmap::kUninitialised);
     TurnTiled(source, *result, [](int x) { return x; }, [w](int y) { return w - 1 - y; });
     return result;
 }
@@ -70,7 +70,7 @@ std::unique_ptr<TVuBitmap> RotateBitmapCCW(const TVuBitmap& source)
 std::unique_ptr<TVuBitmap> GrayscaleBitmap(const TVuBitmap& source, TVuColorRef keepColor)
 {
     Require24(source);
-    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height());
+    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height(), TVuPixelFormat::pf24bit, TVuBitmap::kUninitialised);
     // The weights times every byte value, so a pixel costs three look-ups.
     std::array<uint16_t, 256> wb{}, wg{}, wr{};
     for (int v = 0; v < 256; ++v) {
@@ -102,7 +102,7 @@ std::unique_ptr<TVuBitmap> GrayscaleBitmap(const TVuBitmap& source, TVuColorRef 
 std::unique_ptr<TVuBitmap> NegativeBitmap(const TVuBitmap& source)
 {
     Require24(source);
-    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height());
+    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height(), TVuPixelFormat::pf24bit, TVuBitmap::kUninitialised);
     const size_t used = size_t(source.Width()) * 3;
     for (int y = 0; y < source.Height(); ++y) {
         const uint8_t* s = source.ScanLine(y);

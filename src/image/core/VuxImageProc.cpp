@@ -24,7 +24,7 @@ inline const uint8_t* At(const TVuBitmap& b, int x, int y) { return b.ScanLine(y
 
 std::unique_ptr<TVuBitmap> FlipBitmap(const TVuBitmap& source, bool vertical)
 {
-    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height(), source.PixelFormat());
+    auto result = std::make_unique<TVuBitmap>(source.Width(), source.Height(), source.PixelFormat(), TVuBitmap::kUninitialised);
     const int w = source.Width(), h = source.Height();
     if (vertical) {
         for (int y = 0; y < h; ++y)

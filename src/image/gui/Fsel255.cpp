@@ -1,5 +1,7 @@
 #include "image/gui/Fsel255.h"
 
+#include <QFont>
+#include <algorithm>
 #include <QPushButton>
 #include <QSlider>
 
@@ -9,6 +11,10 @@ Tfsel255::Tfsel255(QWidget* parent)
     setObjectName(QStringLiteral("fsel255"));
     setFixedSize(365, 86);
     setModal(true);
+    // The buttons are laid out for a small 8-point face.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     sTrackBar1 = new QSlider(Qt::Horizontal, this);
     sTrackBar1->setObjectName(QStringLiteral("sTrackBar1"));
@@ -37,7 +43,24 @@ void Tfsel255::showEvent(QShowEvent* event)
         const QRect frame = owner->frameGeometry();
         move(frame.center() - QPoint(width() / 2, height() / 2));
     }
+    FitButtons();
     sTrackBar1->setFocus();
+}
+
+void Tfsel255::FitButtons()
+{
+    // A caption wider than its button (a translation, a larger face or a
+    // skin's padding) widens the button to the left; the right edges stay.
+    int right = btncancel->geometry().right();
+    for (QPushButton* button : {btncancel, btnok}) {
+        const int needed = button->sizeHint().width();
+        QRect r = button->geometry();
+        const int width = std::max(r.width(), needed);
+        r.setLeft(right - width + 1);
+        r.setWidth(width);
+        button->setGeometry(r);
+        right = r.left() - 6;
+    }
 }
 
 std::optional<int> Tfsel255::Ask(QWidget* parent, int maximum)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "image/core/GifInfo.h"
+#include "image/gui/VuImageOps.h"
 #include "text/gui/VuSystemColors.h"
 
 namespace {
@@ -251,6 +252,7 @@ void TVuImageBox::SetBorder(QFrame::Shape shape)
 
 void TVuImageBox::ShowPicture(const TVuPicture& picture)
 {
+    edits_ = TVuImageEdits();
     image_->SetTransparent(look_.transparent);
     image_->SetPicture(picture);
     TVuPicture& shown = image_->MutablePicture();
@@ -332,9 +334,38 @@ bool TVuImageBox::IsMetafile() const
     return image_->Picture().IsMetafile();
 }
 
-bool TVuImageBox::ApplyImageOp(int, TColor)
+bool TVuImageBox::ApplyImageOp(int op, TColor background)
 {
-    return false;
+    // The operations need every pixel, not the reduced first screen.
+    if (!WaitForPicture() || image_->Picture().IsEmpty() || image_->Picture().IsPreview())
+        return false;
+    TVuOpPicture picture{
+        [this] { return image_->Picture().Size(); },
+        [this](QColor back) {
+            const TVuPicture& p = image_->Picture();
+            return p.IsMetafile() ? p.RenderMetafile(p.Size(), back) : FlattenImage(p.Image(), back);
+        },
+        [this] { return image_->Picture().Image(); },
+        [this](const QImage& result) {
+            // A new picture object, so an animation stops; the file's name
+            // and orientation stay with it.
+            TVuPicture changed = image_->Picture();
+            changed.SetImage(result);
+            image_->SetPicture(changed);
+        },
+    };
+    if (!ApplyImageOpTo(picture, op, ColorToQColor(background), edits_, window()))
+        return false;
+    RefreshImageSize();
+    return true;
+}
+
+QString TVuImageBox::SavePicture(const QString& fileName)
+{
+    const TVuPicture& p = image_->Picture();
+    if (p.IsEmpty())
+        return {};
+    return SavePictureFile(fileName, p.Image(), edits_, p.OrientationApplied() ? p.Orientation() : 1);
 }
 
 bool TVuImageBox::WaitForPicture(int timeoutMs)

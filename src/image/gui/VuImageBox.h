@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <functional>
 
+#include "image/core/VuImageEdits.h"
 #include "image/gui/PictureLoader.h"
 #include "image/gui/VuImage.h"
 #include "viewer/gui/VuSubViews.h"
@@ -94,7 +95,10 @@ public:
     void SetCenter(bool on) override { SetImageCenter(on); }
     void SetKeepPosition(bool on) override { keepPosition_ = on; }
     void StepZoom(bool in) override { StepZoomBox(in); }
+    // Runs the operation (image/gui/VuImageOps) once the picture is there
+    // in full, then RefreshImageSize.
     bool ApplyImageOp(int op, TColor background) override;
+    QString SavePicture(const QString& fileName) override;
     void Preload(const QString& fileName) override { PreloadPicture(fileName); }
 
 protected:
@@ -121,6 +125,8 @@ private:
     QLabel* overlay_ = nullptr;
     TPictureLoader loader_;
     TVuImageLook look_;
+    // What the image operations did to the shown picture (for a save).
+    TVuImageEdits edits_;
     QString loadingFile_;
     TPictureReaderClass loadingClass_ = TPictureReaderClass::Bitmap;
     QColor boxColor_;

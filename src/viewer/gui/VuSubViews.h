@@ -124,6 +124,17 @@ public:
     // `background` for uncovered areas, then re-reads the picture's size.
     // False when there is no picture or the operation failed.
     virtual bool ApplyImageOp(int op, TColor background) = 0;
+    // Writes the picture as image operations left it over `fileName`: a BMP
+    // in the picture's pixel format, a JPEG at the file's former quality
+    // (turns and mirrors alone without coding it anew); other extensions
+    // are not written. Result: empty when saved or when there was nothing
+    // to save (no picture, or one no operation has changed); otherwise the
+    // reason, the file left as it was.
+    virtual QString SavePicture(const QString& fileName)
+    {
+        (void)fileName;
+        return {};
+    }
 
     // Reads `fileName` ahead so that a later LoadPicture of it shows at
     // once (the next file of the folder). By default nothing is read.
@@ -175,6 +186,10 @@ public:
     // Raised when playback has stopped by itself (the viewer then waits
     // MediaPlaylistPause and raises OnMediaPlaybackEnd).
     std::function<void()> OnStopped;
+    // Raised when the file handed to Load turned out to be unplayable after
+    // Load returned (players open files in the background); the argument
+    // is the message to show.
+    std::function<void(const QString& message)> OnError;
 };
 
 // --- Web document view (vmodeWeb) -------------------------------------------------

@@ -190,6 +190,10 @@ public:
     // picture with MediaColor as background. False without a picture, for
     // a number outside 0..12, or when the operation failed.
     bool ImageCommand(int command);
+    // Writes the shown picture, as the image commands changed it, over the
+    // viewed file (TVuImageView::SavePicture). Empty when saved or when
+    // there is nothing to save; otherwise the reason it was not saved.
+    QString SaveImage();
     // The plugin showing the file in vmodeWLX; empty otherwise.
     QString PluginName() const;
 

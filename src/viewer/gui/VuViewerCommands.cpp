@@ -122,3 +122,10 @@ bool TVuViewer::ImageCommand(int command)
     // Commands count from 0, the operation codes from 1 (rotate 90).
     return image_->ApplyImageOp(command + 1, mediaColor_);
 }
+
+QString TVuViewer::SaveImage()
+{
+    if (!isImage_ || !image_ || !image_->HasPicture())
+        return {};
+    return image_->SavePicture(fileName_);
+}

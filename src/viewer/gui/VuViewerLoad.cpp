@@ -228,6 +228,7 @@ TVuMediaPlayerView* TVuViewer::EnsurePlayer()
                 playbackEndTimer_->setInterval(mediaPlaylistPause_);
                 playbackEndTimer_->start();
             };
+            slot->OnError = [](const QString& message) { Report(message); };
         }
     }
     for (auto& player : players_)

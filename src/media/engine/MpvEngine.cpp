@@ -1,0 +1,420 @@
+#include "media/engine/MpvEngine.h"
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+
+namespace media {
+
+namespace {
+
+// Reply ids of the observed properties.
+enum : uint64_t { kPause = 1, kEof, kDuration, kTimePos, kVid, kVolume, kMute, kIdle };
+
+void SetOption(mpv_handle* h, const std::string& name, const std::string& value)
+{
+    mpv_set_option_string(h, name.c_str(), value.c_str());
+}
+
+}  // namespace
+
+TMpvOptions EnvironmentMpvOptions()
+{
+    TMpvOptions options;
+    const char* env = std::getenv("PEEKWELL_MPV_OPTIONS");
+    if (!env)
+        return options;
+    std::string all(env);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        if (end == std::string::npos)
+            end = all.size();
+        const std::string pair = all.substr(start, end - start);
+        const size_t eq = pair.find('=');
+        if (eq != std::string::npos && eq > 0)
+            options.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        start = end + 1;
+    }
+    return options;
+}
+
+std::string LoadErrorText(int mpvError)
+{
+    switch (mpvError) {
+    case MPV_ERROR_UNKNOWN_FORMAT:
+    case MPV_ERROR_NOTHING_TO_PLAY:
+    case MPV_ERROR_LOADING_FAILED:
+        return "Unknown multimedia format";
+    default:
+        return mpv_error_string(mpvError);
+    }
+}
+
+std::unique_ptr<TMpvEngine> TMpvEngine::Create(const TMpvOptions& options, std::string* error)
+{
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* h = mpv_create();
+    if (!h) {
+        if (error)
+            *error = "libmpv could not create a player";
+        return nullptr;
+    }
+    // A viewer's player: no configuration files, scripts, on-screen
+    // controller, terminal or network helpers; mpv's own keys and mouse are
+    // off so that the window gets them; the file stays open at its end.
+    const TMpvOptions defaults = {
+        {"config", "no"},          {"load-scripts", "no"},     {"osc", "no"},
+        {"ytdl", "no"},            {"terminal", "no"},         {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"}, {"input-cursor", "no"},   {"cursor-autohide", "no"},
+        {"idle", "yes"},           {"keep-open", "yes"},       {"keep-open-pause", "no"},       {"force-window", "no"},
+        {"audio-fallback-to-null", "yes"}, {"hwdec", "no"},    {"audio-display", "no"},
+        {"sub-auto", "no"},        {"audio-file-auto", "no"},  {"resume-playback", "no"},
+        {"save-position-on-quit", "no"}, {"stop-screensaver", "no"},
+        // Outputs that draw into the window they are given: the GPU one, or
+        // plain X11 where mpv refuses a software OpenGL renderer.
+        {"vo", "gpu,x11"},
+    };
+    for (const auto& [name, value] : defaults)
+        SetOption(h, name, value);
+    for (const auto& [name, value] : options)
+        SetOption(h, name, value);
+    for (const auto& [name, value] : EnvironmentMpvOptions())
+        SetOption(h, name, value);
+    const int rc = mpv_initialize(h);
+    if (rc < 0) {
+        if (error)
+            *error = mpv_error_string(rc);
+        mpv_terminate_destroy(h);
+        return nullptr;
+    }
+    mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kEof, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kVid, "vid", MPV_FORMAT_INT64);
+    mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(h, kMute, "mute", MPV_FORMAT_FLAG);
+    mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
+    std::unique_ptr<TMpvEngine> engine(new TMpvEngine(h));
+    engine->thread_ = std::thread([e = engine.get()] { e->Run(); });
+    return engine;
+}
+
+TMpvEngine::TMpvEngine(mpv_handle* handle) : handle_(handle) {}
+
+TMpvEngine::~TMpvEngine()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        notify_ = nullptr;
+    }
+    mpv_wakeup(handle_);
+    if (thread_.joinable())
+        thread_.join();
+    mpv_terminate_destroy(handle_);
+}
+
+void TMpvEngine::SetNotify(std::function<void()> notify)
+{
+    std::lock_guard lock(mutex_);
+    notify_ = std::move(notify);
+}
+
+void TMpvEngine::Command(std::initializer_list<const char*> args)
+{
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(handle_, 0, argv.data());
+}
+
+void TMpvEngine::SetProperty(const std::string& name, const std::string& value)
+{
+    const char* text = value.c_str();
+    mpv_set_property_async(handle_, 0, name.c_str(), MPV_FORMAT_STRING, &text);
+}
+
+void TMpvEngine::Load(const std::string& path, int64_t window, bool play)
+{
+    {
+        std::lock_guard lock(mutex_);
+        const uint64_t stops = state_.stops;
+        const double volume = state_.volume;
+        const bool mute = state_.mute;
+        const bool idle = state_.idle;
+        state_ = TState{};
+        state_.loaded = true;
+        state_.idle = idle;
+        state_.stops = stops;
+        state_.volume = volume;
+        state_.mute = mute;
+        state_.paused = !play;
+        path_ = path;
+        entry_ = -1;
+        awaitingStart_ = true;
+    }
+    if (window != window_ && window != 0) {
+        // A picture moving to another window needs a fresh video output:
+        // close the old file first, then name the window.
+        Command({"stop"});
+        int64_t wid = window;
+        mpv_set_property_async(handle_, 0, "wid", MPV_FORMAT_INT64, &wid);
+        window_ = window;
+    }
+    int paused = play ? 0 : 1;
+    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    Command({"loadfile", path.c_str(), "replace"});
+}
+
+void TMpvEngine::Free()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!state_.loaded && !state_.ended && path_.empty())
+            return;
+        const uint64_t stops = state_.stops;
+        const double volume = state_.volume;
+        const bool mute = state_.mute;
+        const bool idle = state_.idle;
+        state_ = TState{};
+        state_.idle = idle;
+        state_.stops = stops;
+        state_.volume = volume;
+        state_.mute = mute;
+        path_.clear();
+        entry_ = -1;
+        awaitingStart_ = false;
+    }
+    Command({"stop"});
+}
+
+void TMpvEngine::Play()
+{
+    std::string reload;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_.ended && !path_.empty()) {
+            reload = path_;
+        } else {
+            if (!state_.loaded)
+                return;
+            if (state_.eof) {
+                state_.eof = false;
+                state_.position = 0;
+                Command({"seek", "0", "absolute"});
+            }
+            state_.paused = false;
+        }
+    }
+    if (!reload.empty()) {
+        Load(reload, window_, true);
+        return;
+    }
+    int paused = 0;
+    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+}
+
+void TMpvEngine::Pause()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!state_.loaded)
+            return;
+        state_.paused = true;
+    }
+    int paused = 1;
+    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+}
+
+void TMpvEngine::Stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!state_.loaded)
+            return;
+        state_.paused = true;
+        state_.eof = false;
+        state_.position = 0;
+    }
+    int paused = 1;
+    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    Command({"seek", "0", "absolute"});
+}
+
+void TMpvEngine::Seek(double seconds)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!state_.loaded)
+            return;
+        if (seconds < 0 || !std::isfinite(seconds))
+            seconds = 0;
+        if (state_.duration > 0 && seconds > state_.duration)
+            seconds = state_.duration;
+        state_.position = seconds;
+        state_.eof = false;
+    }
+    const std::string where = std::to_string(seconds);
+    Command({"seek", where.c_str(), "absolute"});
+}
+
+void TMpvEngine::SetVolume(double mpvVolume)
+{
+    double v = std::isfinite(mpvVolume) ? std::fmin(std::fmax(mpvVolume, 0.0), 100.0) : 0.0;
+    {
+        std::lock_guard lock(mutex_);
+        state_.volume = v;
+    }
+    mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+}
+
+void TMpvEngine::SetMute(bool on)
+{
+    {
+        std::lock_guard lock(mutex_);
+        state_.mute = on;
+    }
+    int flag = on ? 1 : 0;
+    mpv_set_property_async(handle_, 0, "mute", MPV_FORMAT_FLAG, &flag);
+}
+
+void TMpvEngine::SetPlayCount(int count)
+{
+    SetProperty("loop-file", count <= 1 ? std::string("no") : std::to_string(count - 1));
+}
+
+void TMpvEngine::SetFit(bool on)
+{
+    SetProperty("video-unscaled", on ? "no" : "downscale-big");
+}
+
+TMpvEngine::TState TMpvEngine::State() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void TMpvEngine::Notify()
+{
+    std::function<void()> notify;
+    {
+        std::lock_guard lock(mutex_);
+        notify = notify_;
+    }
+    if (notify)
+        notify();
+}
+
+void TMpvEngine::Run()
+{
+    for (;;) {
+        mpv_event* event = mpv_wait_event(handle_, -1);
+        bool changed = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_ || event->event_id == MPV_EVENT_SHUTDOWN)
+                return;
+            switch (event->event_id) {
+            case MPV_EVENT_START_FILE: {
+                const auto* start = static_cast<mpv_event_start_file*>(event->data);
+                if (awaitingStart_) {
+                    entry_ = start->playlist_entry_id;
+                    awaitingStart_ = false;
+                }
+                break;
+            }
+            case MPV_EVENT_PLAYBACK_RESTART:
+                // mpv restarts playback once the first frame is out, after
+                // the load and after every seek.
+                if (state_.loaded && entry_ >= 0) {
+                    state_.presented = true;
+                    ++state_.restarts;
+                    changed = true;
+                }
+                break;
+            case MPV_EVENT_FILE_LOADED:
+                if (state_.loaded && entry_ >= 0) {
+                    state_.ready = true;
+                    changed = true;
+                }
+                break;
+            case MPV_EVENT_END_FILE: {
+                const auto* end = static_cast<mpv_event_end_file*>(event->data);
+                if (entry_ < 0 || end->playlist_entry_id != entry_ || !state_.loaded)
+                    break;
+                if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                    state_.loaded = false;
+                    state_.ready = false;
+                    state_.error = LoadErrorText(end->error);
+                    changed = true;
+                } else if (end->reason == MPV_END_FILE_REASON_EOF) {
+                    // Closed at its end although asked to stay open (for
+                    // example a stream that cannot seek): play opens it again.
+                    state_.loaded = false;
+                    state_.ended = true;
+                    state_.eof = true;
+                    state_.paused = true;
+                    state_.position = state_.duration;
+                    ++state_.stops;
+                    changed = true;
+                }
+                entry_ = -1;
+                break;
+            }
+            case MPV_EVENT_PROPERTY_CHANGE: {
+                const auto* prop = static_cast<mpv_event_property*>(event->data);
+                const bool has = prop->format != MPV_FORMAT_NONE && prop->data;
+                switch (event->reply_userdata) {
+                case kPause:
+                    state_.paused = has && *static_cast<int*>(prop->data) != 0;
+                    break;
+                case kEof: {
+                    const bool eof = has && *static_cast<int*>(prop->data) != 0;
+                    if (eof && !state_.eof && state_.loaded && state_.ready)
+                        ++state_.stops;
+                    if (state_.loaded)
+                        state_.eof = eof && state_.ready;
+                    break;
+                }
+                case kDuration:
+                    if (state_.loaded)
+                        state_.duration = has ? *static_cast<double*>(prop->data) : 0.0;
+                    break;
+                case kTimePos:
+                    if (state_.loaded && has)
+                        state_.position = *static_cast<double*>(prop->data);
+                    break;
+                case kVid:
+                    state_.video = state_.loaded && has && *static_cast<int64_t*>(prop->data) > 0;
+                    break;
+                case kVolume:
+                    if (has)
+                        state_.volume = *static_cast<double*>(prop->data);
+                    break;
+                case kMute:
+                    if (has)
+                        state_.mute = *static_cast<int*>(prop->data) != 0;
+                    break;
+                case kIdle:
+                    state_.idle = has && *static_cast<int*>(prop->data) != 0;
+                    break;
+                default:
+                    break;
+                }
+                changed = true;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (changed)
+            Notify();
+    }
+}
+
+}  // namespace media
