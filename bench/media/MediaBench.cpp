@@ -59,7 +59,8 @@ void Figure(const std::string& name, double value, const char* unit)
 void Target(const std::string& name, double value, const char* unit, double limit)
 {
     Figure(name, value, unit);
-    if (!(value <= limit)) {
+    // A figure that could not be measured (negative) misses too.
+    if (!(value >= 0 && value <= limit)) {
         ++missed;
         std::printf("# %s above its target %.2f\n", name.c_str(), limit);
     }

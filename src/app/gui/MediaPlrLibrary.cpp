@@ -8,6 +8,18 @@
 
 namespace {
 
+// The window the library's player draws into. Before its X11 window goes
+// (with the viewer, at close) the player core is shut down, or mpv would
+// draw into a window that no longer exists.
+class TVideoSurface final : public QWidget {
+public:
+    TVideoSurface(QWidget* parent, void (*closePlayer)()) : QWidget(parent), closePlayer_(closePlayer) {}
+    ~TVideoSurface() override { closePlayer_(); }
+
+private:
+    void (*closePlayer_)();
+};
+
 template <class T>
 bool Bind(void* lib, T& fn, const char* name, QString& missing)
 {
@@ -50,7 +62,8 @@ TMediaPlrLibrary::TMediaPlrLibrary(const QString& folder)
                     Bind(lib, a.getWaveOutVolume, "getWaveOutVolume", missing) &&
                     Bind(lib, a.setWaveOutVolume, "setWaveOutVolume", missing) &&
                     Bind(lib, a.getMediaStreamError, "getMediaStreamError", missing) &&
-                    Bind(lib, a.MediaStreamPresented, "MediaStreamPresented", missing);
+                    Bind(lib, a.MediaStreamPresented, "MediaStreamPresented", missing) &&
+                    Bind(lib, a.closeMediaPlayer, "closeMediaPlayer", missing);
     if (!ok) {
         error_ = QStringLiteral("The media library %1 lacks the function %2.").arg(path, missing);
         dlclose(lib);
@@ -112,7 +125,7 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
     if (window && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (!surface_ || surface_->parentWidget() != window) {
             delete surface_.data();
-            surface_ = new QWidget(window);
+            surface_ = new TVideoSurface(window, api_.closeMediaPlayer);
             surface_->setObjectName(QStringLiteral("mediasurface"));
             surface_->setAttribute(Qt::WA_NativeWindow);
             surface_->setAttribute(Qt::WA_PaintOnScreen);

@@ -69,6 +69,7 @@ private:
         void (*setWaveOutVolume)(int32_t) = nullptr;
         int32_t (*getMediaStreamError)(char*, int32_t) = nullptr;
         uint8_t (*MediaStreamPresented)() = nullptr;
+        void (*closeMediaPlayer)() = nullptr;
     };
 
     TApi api_;

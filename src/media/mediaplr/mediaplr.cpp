@@ -242,6 +242,21 @@ void freeMediaStream(void)
     Lib().refusal.clear();
 }
 
+void closeMediaPlayer(void)
+{
+    std::shared_future<std::shared_ptr<TMpvEngine>> old;
+    {
+        std::lock_guard lock(Lib().mutex);
+        old = std::move(Lib().starting);
+        Lib().starting = {};
+        Lib().window = 0;
+        Lib().refusal.clear();
+    }
+    // The last reference: the core's destructor waits for mpv to close its
+    // video output.
+    old = {};
+}
+
 int32_t getWaveOutVolume(void)
 {
     std::lock_guard lock(Lib().mutex);

@@ -75,6 +75,11 @@ MEDIAPLR_API void setWaveOutVolume(int32_t volume);
  * is ready to sound); false without a stream. */
 MEDIAPLR_API MPBOOL MediaStreamPresented(void);
 
+/* Shuts the player core down and waits for it, so that nothing draws into
+ * the window given to loadMediaFile any more; call it before that window
+ * is destroyed. The next load starts a new core. */
+MEDIAPLR_API void closeMediaPlayer(void);
+
 /* Why the last file could not be played, as a NUL-terminated text cut to
  * `size` bytes; the result is the full length (0: no error). */
 MEDIAPLR_API int32_t getMediaStreamError(char* buffer, int32_t size);
