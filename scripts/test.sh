@@ -4,6 +4,8 @@
 #      offscreen);
 #   2. the plain libraries again under AddressSanitizer and
 #      UndefinedBehaviorSanitizer, with their tests;
+#   2b. the real program built with ASan+UBSan (only its executable and
+#      what it links), started on a file and closed (an ordinary close);
 #   3. the file watcher's thread and its hand-over to the user-interface
 #      thread under ThreadSanitizer (only those targets are built);
 #   4. the build of 1 installed into a temporary DESTDIR and run from there
@@ -42,6 +44,17 @@ BUILD_DIR="$root/build-asan" "$root/scripts/build.sh" -DPEEKWELL_WERROR=ON \
   -DPEEKWELL_CORE_ONLY=ON -DPEEKWELL_BENCH=OFF -DPEEKWELL_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_ctest "plain libraries, ASan+UBSan" --test-dir "$root/build-asan" --output-on-failure -j "$jobs" || status=1
+
+echo "== The real window under AddressSanitizer and UndefinedBehaviorSanitizer: start and close"
+cmake -S "$root" -B "$root/build-asan-gui" -G Ninja -DPEEKWELL_WERROR=ON -DPEEKWELL_BENCH=OFF \
+  -DPEEKWELL_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build "$root/build-asan-gui" --target peekwell --parallel "$jobs"
+if "$root/tests/app/sanitized_window.sh" "$root/build-asan-gui"; then
+  summary+=("real window start and close, ASan+UBSan: passed")
+else
+  summary+=("real window start and close, ASan+UBSan: FAILED")
+  status=1
+fi
 
 echo "== File watcher under ThreadSanitizer"
 tsan_args=(-DPEEKWELL_WERROR=ON -DPEEKWELL_BENCH=OFF -DPEEKWELL_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug)

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/gui/FindDialog.h"
@@ -138,9 +139,34 @@ TEST(FormProgress, UpdateShowsThePositionAndStopCancels)
     EXPECT_TRUE(progress.Update(0, 0));
     EXPECT_EQ(progress.LabCaption->text(), QStringLiteral("0% (0 \\ 0)"));
 
-    // STOP is pressed while the window lets messages through.
+    // A search calls it after every block: the window is brought up to
+    // date at most once per interval (plus the first call), whatever the
+    // number of calls.
+    QElapsedTimer clock;
+    clock.start();
+    int repaints = 0;
+    QString last = progress.LabCaption->text();
+    for (int64_t block = 1; clock.elapsed() < 4 * TFormProgress::kUpdateIntervalMs; ++block) {
+        ASSERT_TRUE(progress.Update(block, int64_t{1} << 40));
+        if (progress.LabCaption->text() != last) {
+            last = progress.LabCaption->text();
+            ++repaints;
+        }
+    }
+    EXPECT_GE(repaints, 1);
+    EXPECT_LE(repaints, clock.elapsed() / TFormProgress::kUpdateIntervalMs + 1);
+    // The last block is always shown.
+    progress.Update(int64_t{1} << 40, int64_t{1} << 40);
+    EXPECT_TRUE(progress.LabCaption->text().startsWith(QStringLiteral("100%")));
+
+    // STOP is pressed while the search runs: the calls answer false once
+    // the window has let it through, which is within the interval.
     QTimer::singleShot(0, progress.btnCancel, &QPushButton::click);
-    EXPECT_FALSE(progress.Update(10, 100));
+    clock.start();
+    bool goOn = true;
+    while (goOn && clock.elapsed() < 5000)
+        goOn = progress.Update(10, 100);
+    EXPECT_FALSE(goOn);
     EXPECT_TRUE(progress.Cancelled);
     EXPECT_FALSE(progress.Update(20, 100));
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -185,10 +186,10 @@ TEST_F(Form1Test, CloseWritesEveryKeyAndAStartRestoresThem)
 
 TEST_F(Form1Test, ForeignContentOfConfIniSurvivesTheClose)
 {
-    dir_.Write("conf.ini", "; mine\n[window]\nwidth=900\nshade=blue\n[Extra]\nkey=value\n");
+    dir_.Write("conf.ini", "; mine\n[window]\nwidth=700\nshade=blue\n[Extra]\nkey=value\n");
     Make()->close();
     const std::string text = dir_.Read("conf.ini");
-    EXPECT_EQ(text.rfind("; mine\n[window]\nwidth=900\nshade=blue\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("; mine\n[window]\nwidth=700\nshade=blue\n", 0), 0u) << text;
     EXPECT_NE(text.find("[Extra]\nkey=value\n"), std::string::npos);
 }
 
@@ -233,6 +234,51 @@ TEST_F(Form1Test, DamagedConfIniGivesDefaultsForWhatCannotBeRead)
     EXPECT_EQ(form->SavedBounds, QRect(0, 0, 700, 600));
     form->close();
     EXPECT_EQ(Conf().ReadInteger("window", "height", 0), 600);
+}
+
+TEST_F(Form1Test, BoundsFromConfIniAreFittedToTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const char* const cases[] = {
+        "left=2147483647\ntop=0\nwidth=2147483647\nheight=300\n",
+        "left=-2147483648\ntop=-2147483648\nwidth=-5\nheight=-2147483648\n",
+        "left=100000\ntop=100000\nwidth=400\nheight=300\n",
+    };
+    for (const char* window : cases) {
+        dir_.Write("conf.ini", std::string("[window]\n") + window);
+        {
+            auto form = Make();
+            EXPECT_TRUE(screen.contains(form->SavedBounds)) << window;
+            form->show();
+            // The title bar is on the screen, where the user can reach it.
+            EXPECT_TRUE(screen.contains(form->frameGeometry().topLeft())) << window;
+            EXPECT_TRUE(screen.intersects(form->geometry())) << window;
+            form->close();
+        }
+        const IniDocument conf = Conf();
+        const QRect written(conf.ReadInteger("window", "left", -1), conf.ReadInteger("window", "top", -1),
+                            conf.ReadInteger("window", "width", -1), conf.ReadInteger("window", "height", -1));
+        EXPECT_TRUE(screen.contains(written)) << window;
+    }
+}
+
+TEST_F(Form1Test, EventFilterGoesBeforeTheWindowsParts)
+{
+    // The application-wide filter reads the window's members; it must be
+    // gone before any of them is taken down.
+    auto form = Make();
+    form->show();
+    QObject* hook = nullptr;
+    for (QObject* child : form->children())
+        if (child->inherits("TAppMessageHook"))
+            hook = child;
+    ASSERT_NE(hook, nullptr);
+    bool hookGone = false;
+    bool hookGoneFirst = false;
+    QObject::connect(hook, &QObject::destroyed, [&] { hookGone = true; });
+    QObject::connect(form->viewer, &QObject::destroyed, [&] { hookGoneFirst = hookGone; });
+    form.reset();
+    EXPECT_TRUE(hookGoneFirst);
 }
 
 TEST_F(Form1Test, UnwritableConfIniIsReportedOnceAndTheWindowCloses)
@@ -315,6 +361,7 @@ TEST_F(Form1Test, OnlyTheFirstParameterIsOpenedAndOnlyOnce)
     auto form = Make({QString::fromStdString(first), QString::fromStdString(second)});
     EXPECT_TRUE(form->viewer->FileName().isEmpty());  // opened when shown
     form->show();
+    QTRY_VERIFY(!form->StartupOpenPending());
     EXPECT_EQ(form->viewer->FileName(), QString::fromStdString(first));
     EXPECT_EQ(form->viewer->Mode(), vmodeUnicode);
     EXPECT_TRUE(form->StartupFileOpened);

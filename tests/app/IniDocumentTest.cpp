@@ -1,12 +1,11 @@
 // Reading and writing INI text: syntax, types, keeping what is not ours,
-// damage, and the atomic replacement of the file.
+// and damage.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "TempDir.h"
-#include "app/core/AtomicFile.h"
 #include "app/core/IniDocument.h"
 
 namespace {
@@ -84,14 +83,53 @@ TEST(IniDocumentTest, WritingKeepsWhatItDoesNotOwn)
               "text=c,h\r\n");
 }
 
-TEST(IniDocumentTest, ValuesCannotBreakLines)
+TEST(IniDocumentTest, LinesNotWrittenComeBackByteForByte)
 {
-    IniDocument ini;
-    ini.WriteString("a", "k", "one\r\ntwo");
-    EXPECT_EQ(ini.Text(), "[a]\nk=one  two\n");
+    const std::string longLine = "top=" + std::string(IniDocument::kMaxLineLength + 10, '9');
+    const std::string nul("width=\0\x01garbage", 15);
+    const std::string cases[] = {
+        "[a]\r\nk=1\nj=2\r\n",                 // mixed endings
+        "[a]\nk=one\rtwo\n\r\n",               // a lone CR inside a line
+        "[a]\nk=1",                            // no ending after the last line
+        "[a]\nk=1\r",                          // a CR that ends no line
+        "\xEF\xBB\xBF[a]\nk=1\n",              // byte-order mark
+        nul + "\n[window]\nleft=3\n",          // damage at the top
+        "[window]\n" + longLine + "\n" + nul + "\nleft=3\n",
+    };
+    for (const std::string& text : cases) {
+        IniDocument ini = IniDocument::Parse(text);
+        EXPECT_EQ(ini.Text(), text);
+        // Writing one key changes that line only.
+        ini.WriteInteger("window", "left", 4);
+        IniDocument again = IniDocument::Parse(ini.Text());
+        EXPECT_EQ(again.ReadInteger("window", "left", 0), 4);
+        again.WriteInteger("window", "left", 3);
+        if (text.find("left=3") != std::string::npos) {
+            EXPECT_EQ(again.Text(), text);
+        }
+    }
 }
 
-TEST(IniDocumentTest, DamagedLinesReadAsMissingAndAreDropped)
+TEST(IniDocumentTest, OwnValuesRoundTripExactly)
+{
+    const std::string values[] = {"plain", "", "a\rb", "ends in CR\r", "\"\"x\"\"", "\"x\"", "'q'", "\"",
+                                  " padded ", "\ttab", "c:\\dir\\", "=", "; not a comment", "[not a section]"};
+    for (const std::string& value : values) {
+        IniDocument ini = IniDocument::Parse("[a]\r\nk=old\r\n");
+        ASSERT_TRUE(ini.WriteString("a", "k", value));
+        // Several saves in a row: nothing is lost on any of them.
+        for (int save = 0; save < 3; ++save) {
+            ini = IniDocument::Parse(ini.Text());
+            EXPECT_EQ(ini.ReadString("a", "k", "?"), value) << save;
+            ini.WriteString("a", "k", ini.ReadString("a", "k", "?"));
+        }
+    }
+    IniDocument ini = IniDocument::Parse("[a]\nk=old\n");
+    EXPECT_FALSE(ini.WriteString("a", "k", "one\ntwo"));  // cannot be one line: kept as it was
+    EXPECT_EQ(ini.Text(), "[a]\nk=old\n");
+}
+
+TEST(IniDocumentTest, DamagedLinesReadAsMissing)
 {
     std::string text = "[window]\nleft=3\n";
     text += "top=" + std::string(IniDocument::kMaxLineLength + 10, '9') + "\n";
@@ -106,11 +144,28 @@ TEST(IniDocumentTest, DamagedLinesReadAsMissingAndAreDropped)
     EXPECT_EQ(ini.ReadString("other", "keep", ""), "me");
 
     ini.WriteInteger("window", "top", 1);
-    const std::string out = ini.Text();
-    EXPECT_LT(out.size(), 200u);
-    EXPECT_EQ(out.find('\0'), std::string::npos);
-    EXPECT_NE(out.find("keep=me"), std::string::npos);
-    EXPECT_EQ(IniDocument::Parse(out).ReadInteger("window", "top", 0), 1);
+    EXPECT_EQ(IniDocument::Parse(ini.Text()).ReadInteger("window", "top", 0), 1);
+}
+
+TEST(IniDocumentTest, LoadReadsLargeFilesWholeAndRefusesNonFiles)
+{
+    TempDir dir;
+    std::string big = "[a]\nk=1\n";
+    while (big.size() < 20u * 1024 * 1024)
+        big += "; " + std::string(1000, 'x') + "\n";
+    bool readable = false;
+    EXPECT_EQ(IniDocument::Load(dir.Write("big.ini", big), &readable).Text(), big);
+    EXPECT_TRUE(readable);
+
+    const std::string huge = dir.Write("huge.ini", "");
+    std::filesystem::resize_file(huge, IniDocument::kMaxFileSize + 1);
+    const std::string fifo = dir.path() + "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {huge, fifo, std::string("/dev/zero")}) {
+        readable = true;
+        EXPECT_EQ(IniDocument::Load(path, &readable).Text(), "");  // and no wait on the FIFO
+        EXPECT_FALSE(readable) << path;
+    }
 }
 
 TEST(IniDocumentTest, BinaryGarbageFileGivesDefaults)
@@ -132,70 +187,6 @@ TEST(IniDocumentTest, MissingFileIsAFirstStart)
     IniDocument ini = IniDocument::Load(dir.path() + "conf.ini", &readable);
     EXPECT_TRUE(readable);
     EXPECT_EQ(ini.Text(), "");
-}
-
-TEST(AtomicFileTest, ReplacesAndKeepsPermissions)
-{
-    TempDir dir;
-    const std::string path = dir.Write("conf.ini", "old");
-    ::chmod(path.c_str(), 0640);
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(path, "new contents", error)) << error;
-    EXPECT_EQ(dir.Read("conf.ini"), "new contents");
-    struct stat st{};
-    ::stat(path.c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
-    // No temporary file is left beside it.
-    int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(dir.path())) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
-}
-
-TEST(AtomicFileTest, FollowsASymbolicLink)
-{
-    TempDir dir;
-    const std::string real = dir.Write("real.ini", "old");
-    const std::string link = dir.path() + "conf.ini";
-    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(link, "new", error)) << error;
-    EXPECT_EQ(dir.Read("real.ini"), "new");
-    struct stat st{};
-    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-}
-
-TEST(AtomicFileTest, FailureLeavesTheOldFile)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes through permission bits";
-    TempDir dir;
-    const std::string path = dir.Write("conf.ini", "old");
-    ::chmod(path.c_str(), 0444);
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(dir.Read("conf.ini"), "old");
-
-    ::chmod(path.c_str(), 0644);
-    ::chmod(dir.path().c_str(), 0555);  // no temporary file can be made
-    EXPECT_FALSE(WriteFileAtomically(path, "new", error));
-    EXPECT_EQ(dir.Read("conf.ini"), "old");
-}
-
-TEST(AtomicFileTest, MissingFolderIsAnError)
-{
-    TempDir dir;
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(dir.path() + "no/such/conf.ini", "x", error));
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-
-    std::filesystem::create_directory(dir.path() + "conf.ini");  // even root cannot replace a folder
-    EXPECT_FALSE(WriteFileAtomically(dir.path() + "conf.ini", "x", error));
-    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "conf.ini"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,6 +44,33 @@ TEST(LanguageFile, MissingFileReportsAndLoadsNothing)
     ASSERT_EQ(l.reports.size(), 1u);
     EXPECT_EQ(l.reports[0],
               u"Error while loading language file \"/nonexistent/dir/russian.lng\"\r\nNo such file or directory");
+}
+
+TEST(LanguageFile, OnlyRegularFilesUpToTheBoundAreRead)
+{
+    // A FIFO would block the open, a link to /dev/zero would grow without
+    // end, a file past the bound is no language file.
+    const std::string dir = ::testing::TempDir() + "/i18n_bound";
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/fifo.lng";
+    const std::string zero = dir + "/zero.lng";
+    const std::string huge = dir + "/huge.lng";
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(zero);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::ofstream(huge, std::ios::binary) << kSig;
+    std::filesystem::resize_file(huge, kMaxLanguageFileSize + 1);
+    const std::pair<std::string, std::u16string> cases[] = {
+        {fifo, u"Not a regular file"}, {zero, u"Not a regular file"}, {huge, u"Larger than 4 MB"}};
+    for (const auto& [name, why] : cases) {
+        Loader l;
+        ASSERT_TRUE(l.Load(kSig + "[TForm1]\nbtn.Caption=x\n"));
+        EXPECT_FALSE(l.tr.LoadFile(name));
+        ASSERT_EQ(l.reports.size(), 1u);
+        EXPECT_NE(l.reports[0].find(why), std::u16string::npos);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LanguageFile, ReadsFileFromDiskAndKeepsGivenExtension)

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <stdexcept>
 
 #include "GifBytes.h"
@@ -285,6 +286,43 @@ TEST_F(ImageBoxFilesTest, ANewerLoadDropsTheOlderAndErrorsArriveAsMessages)
     EXPECT_TRUE(arrived[0].startsWith(QLatin1String("Cannot read Portable network graphic images file")));
     EXPECT_FALSE(box.HasPicture());
     EXPECT_EQ(box.LoadPicture(Put("x.pal", {1}), nullptr), QStringLiteral("Unknown picture file extension (.pal)"));
+}
+
+TEST_F(ImageBoxFilesTest, ALargePictureFittedIsDrawnFromAReducedCopy)
+{
+    // 2000 x 1600, red left half and blue right half, fitted into 800 x 600:
+    // the loader adds a half-size copy, which the fast and the smoothed
+    // passes draw from; the picture itself stays full size.
+    QImage big(2000, 1600, QImage::Format_RGB32);
+    big.fill(0xFF0000FFu);
+    for (int y = 0; y < big.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(big.scanLine(y)), 1000, 0xFFFF0000u);
+    const QString path = dir.filePath(QStringLiteral("big.png"));
+    ASSERT_TRUE(big.save(path));
+    TVuImageLook look;
+    look.fit = true;
+    look.resample = true;
+    box.SetLook(look);
+    box.ImageControl()->SetResampleDelay(20);
+    box.SetImageFitToWindow(true);
+    ASSERT_TRUE(box.LoadPicture(path, nullptr).isEmpty());
+    ASSERT_TRUE(box.WaitForPicture());
+    const TVuPicture& shown = box.ImageControl()->Picture();
+    EXPECT_EQ(shown.Size(), QSize(2000, 1600));
+    EXPECT_EQ(shown.Image().size(), QSize(2000, 1600));
+    EXPECT_FALSE(shown.IsPreview());
+    const TDrawRect r = box.ImageControl()->DrawRect();
+    EXPECT_EQ(shown.SourceFor(QSizeF(r.width, r.height)).size(), QSize(1000, 800));
+    EXPECT_EQ(&shown.SourceFor(QSizeF(2000, 1600)), &shown.Image()) << "zoomed in, the full raster";
+    for (bool smoothed : {false, true}) {
+        if (smoothed) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box.ImageControl()->Resampled(); }, 2000));
+        }
+        const QImage drawn = box.ImageControl()->grab().toImage();
+        const int y = r.top + r.height / 2;
+        EXPECT_EQ(drawn.pixel(r.left + r.width / 4, y) & 0xFFFFFFu, 0xFF0000u) << "smoothed " << smoothed;
+        EXPECT_EQ(drawn.pixel(r.left + r.width * 3 / 4, y) & 0xFFFFFFu, 0x0000FFu) << "smoothed " << smoothed;
+    }
 }
 
 TEST_F(ImageBoxFilesTest, APreloadedFileShowsWithoutWaiting)

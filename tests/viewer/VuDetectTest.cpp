@@ -161,6 +161,9 @@ TEST_F(DetectionTest, Utf8TextBeforeTheOemRule)
          vEncUTF8},
         {"CJK UTF-8", "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE6\x9C\xAC", vmodeText, vEncUTF8},
         {"a sample cut inside a sequence", cut, vmodeText, vEncUTF8},
+        // The file itself ends there: no UTF-8, and C4 is a DOS box line.
+        {"a one-byte file C4", "\xC4", vmodeText, vEncOEM},
+        {"a file cut inside a sequence", "caf\xC3", vmodeText, vEncOEM},
         {"valid UTF-8, then DOS box drawing", "\xD0\xB6" + std::string(30, '\xC4'), vmodeText, vEncOEM},
         {"Windows-1251 Cyrillic", "\xCF\xF0\xE8\xE2\xE5\xF2", vmodeText, vEncANSI},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF\xD0\xB6", vmodeRTF, vEncANSI},
@@ -170,6 +173,37 @@ TEST_F(DetectionTest, Utf8TextBeforeTheOemRule)
         EXPECT_EQ(r.Mode, row.mode) << row.what;
         EXPECT_EQ(r.Encoding, row.encoding) << row.what;
     }
+}
+
+// Files of the text list skip the content test for the mode, not for what
+// they are written in.
+TEST_F(DetectionTest, TextListFilesGetTheContentTestsEncoding)
+{
+    const TVuDetectSettings s = Settings();
+    struct Row {
+        const char* name;
+        std::string bytes;
+        TVuViewerMode mode;
+        TVuEncoding encoding;
+    } rows[] = {
+        {"quotes.cpp", "// \xC2\xABquotes\xC2\xBB\n", vmodeText, vEncUTF8},
+        {"marked.ini", "\xEF\xBB\xBF[a]\nk=\xD0\xB6\n", vmodeText, vEncUTF8},
+        {"formfeed.c", "int a;\f\n/* \xE2\x80\x94 */\n", vmodeText, vEncUTF8},  // a control byte
+        {"wide.h", std::string("\xFF\xFE" "a\0", 4), vmodeUnicode, vEncANSI},
+        {"box.bat", std::string(30, '\xC4') + "\r\n", vmodeText, vEncOEM},
+        {"one.hpp", "\xC4", vmodeText, vEncOEM},
+        {"cp1251.pas", "\xCF\xF0\xE8\xE2\xE5\xF2", vmodeText, vEncANSI},
+        {"plain.cmd", "echo hi\r\n", vmodeText, vEncANSI},
+    };
+    for (const Row& row : rows) {
+        TVuDetectResult r = Detect(Make(row.name, row.bytes), s);
+        EXPECT_EQ(r.Mode, row.mode) << row.name;
+        EXPECT_EQ(r.Encoding, row.encoding) << row.name;
+    }
+    // Without OEM detection the encoding is the caller's.
+    TVuDetectSettings noOem = s;
+    noOem.TextDetectOEM = false;
+    EXPECT_EQ(Detect(Make("keep.cpp", "\xC2\xAB"), noOem).Encoding, vEncKOI8);
 }
 
 TEST_F(DetectionTest, UnicodeDisabledGoesOnToTheOtherTests)

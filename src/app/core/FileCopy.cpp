@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/core/AtomicFile.h"
+#include "text/core/AtomicFile.h"
 #include "text/core/VuxFProc.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +83,25 @@ std::optional<int32_t> ParseInteger(std::string_view s)
     return static_cast<int32_t>(value);
 }
 
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
+
+// The value as written after "key=", so that ValueOf gives it back whole.
+std::string Encoded(std::string_view value)
+{
+    if (value.empty())
+        return {};
+    const bool padded = value.front() == ' ' || value.front() == '\t' || value.back() == ' ' ||
+                        value.back() == '\t';
+    const bool quoted = value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+    // A CR at the end would read as part of a CR LF line ending.
+    if (padded || quoted || value.back() == '\r')
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
 }  // namespace
 
 IniDocument IniDocument::Parse(std::string_view text)
@@ -97,7 +117,7 @@ IniDocument IniDocument::Parse(std::string_view text)
         size_t nl = text.find('\n');
         std::string_view raw = text.substr(0, nl);
         text.remove_prefix(nl == npos ? text.size() : nl + 1);
-        bool crlf = !raw.empty() && raw.back() == '\r';
+        const bool crlf = nl != npos && !raw.empty() && raw.back() == '\r';
         if (crlf)
             raw.remove_suffix(1);
         if (firstLine && nl != npos)
@@ -105,12 +125,13 @@ IniDocument IniDocument::Parse(std::string_view text)
         firstLine = false;
 
         Line line;
+        line.text = std::string(raw);
+        line.eol = nl == npos ? "" : crlf ? "\r\n" : "\n";
         if (raw.size() > kMaxLineLength || raw.find('\0') != std::string_view::npos) {
             line.kind = Kind::Damaged;
             doc.lines_.push_back(std::move(line));
             continue;
         }
-        line.text = std::string(raw);
         std::string_view t = Trim(raw);
         if (!t.empty() && t[0] == '[') {
             size_t close = t.find(']');
@@ -136,11 +157,19 @@ IniDocument IniDocument::Load(const std::string& path, bool* readable)
             *readable = errno == ENOENT;
         return {};
     }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMaxFileSize) {
+        ::close(fd);
+        if (readable)
+            *readable = false;
+        return {};
+    }
     std::string data;
     char buf[64 * 1024];
     bool ok = true;
-    while (data.size() < kMaxFileSize) {
-        ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxFileSize - data.size()));
+    for (;;) {
+        // One byte past the bound tells a file that grew over it.
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxFileSize + 1 - data.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -150,6 +179,10 @@ IniDocument IniDocument::Load(const std::string& path, bool* readable)
         if (n == 0)
             break;
         data.append(buf, static_cast<size_t>(n));
+        if (data.size() > kMaxFileSize) {
+            ok = false;
+            break;
+        }
     }
     ::close(fd);
     if (!ok) {
@@ -206,32 +239,40 @@ bool IniDocument::ReadBool(std::string_view section, std::string_view key, bool 
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value)
+void IniDocument::InsertLine(size_t at, Line line)
 {
-    std::string clean(value);
-    for (char& c : clean)
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    // The line before it may be a last line without an ending.
+    if (at > 0 && lines_[at - 1].eol.empty())
+        lines_[at - 1].eol = eol_;
+    line.eol = eol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+bool IniDocument::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    if (value.find('\n') != std::string_view::npos)
+        return false;
+    const std::string text = std::string(key) + "=" + Encoded(value);
 
     size_t header = FindSection(section);
     if (header == npos) {
         if (!lines_.empty() && !Trim(lines_.back().text).empty())
-            lines_.push_back({});
-        lines_.push_back({"[" + std::string(section) + "]", Kind::Section, std::string(section)});
-        lines_.push_back({std::string(key) + "=" + clean, Kind::Key, std::string(key)});
-        return;
+            InsertLine(lines_.size(), {});
+        InsertLine(lines_.size(), {"[" + std::string(section) + "]", Kind::Section, std::string(section), {}});
+        InsertLine(lines_.size(), {text, Kind::Key, std::string(key), {}});
+        return true;
     }
     size_t k = FindKey(header, key);
     if (k != npos) {
-        lines_[k].text = lines_[k].name + "=" + clean;
-        return;
+        lines_[k].text = lines_[k].name + "=" + Encoded(value);
+        return true;
     }
     size_t insertAt = header + 1;
     for (size_t i = header + 1; i < lines_.size() && lines_[i].kind != Kind::Section; ++i)
         if (lines_[i].kind == Kind::Key)
             insertAt = i + 1;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  Line{std::string(key) + "=" + clean, Kind::Key, std::string(key)});
+    InsertLine(insertAt, {text, Kind::Key, std::string(key), {}});
+    return true;
 }
 
 void IniDocument::WriteInteger(std::string_view section, std::string_view key, int32_t value)
@@ -250,10 +291,8 @@ std::string IniDocument::Text() const
     if (bom_)
         out = "\xEF\xBB\xBF";
     for (const Line& line : lines_) {
-        if (line.kind == Kind::Damaged)
-            continue;
         out += line.text;
-        out += eol_;
+        out += line.eol;
     }
     return out;
 }

@@ -8,10 +8,11 @@
 // of matching quotes around a value is dropped on reading. The first of
 // duplicate sections or keys is the one read and written.
 //
-// Damage is contained line by line: a line holding a NUL byte or longer
-// than kMaxLineLength is never parsed (what it held reads as missing, so
-// the caller's default applies) and is dropped when the file is written
-// back, so garbage does not survive a save.
+// Every line the program does not write comes back byte for byte: its own
+// line ending (LF or CR LF, and none after a last line without one), lone
+// CRs inside it, and damage. A line holding a NUL byte or longer than
+// kMaxLineLength is never parsed (what it held reads as missing, so the
+// caller's default applies) but is kept as it is.
 #pragma once
 
 #include <cstdint>
@@ -23,19 +24,22 @@
 class IniDocument {
 public:
     static constexpr size_t kMaxLineLength = 64 * 1024;
-    // Bytes read from a file at most; the rest of a larger file is ignored.
-    static constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
+    // Bytes read from a file at most; a larger file reads as unreadable
+    // (so it is not cut short by writing it back).
+    static constexpr size_t kMaxFileSize = 64 * 1024 * 1024;
 
     IniDocument() = default;
 
-    // Parses `text`. Lines end with LF or CR LF; the ending of the first
-    // line is used for every line written back. A UTF-8 byte-order mark at
-    // the start is kept.
+    // Parses `text`. Lines end with LF or CR LF; each keeps its own ending,
+    // and the ending of the first line is used for lines the program adds.
+    // A UTF-8 byte-order mark at the start is kept.
     static IniDocument Parse(std::string_view text);
 
     // Reads the file `path` (UTF-8 name). A missing or unreadable file gives
     // an empty document; `readable`, when given, tells which it was (true
-    // also for a missing file, which is simply a first start).
+    // also for a missing file, which is simply a first start). Anything but
+    // a regular file (a FIFO, a device) and a file over kMaxFileSize is
+    // unreadable, and is not waited on or read.
     static IniDocument Load(const std::string& path, bool* readable = nullptr);
 
     // The raw value of `key` in `section`, or nothing when either is absent.
@@ -54,9 +58,11 @@ public:
 
     // Sets the value, replacing the first existing key (its spelling kept),
     // else adding the key after the last key of the section, else adding
-    // the section at the end. CR and LF in `value` become spaces, since a
-    // value cannot span lines.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // the section at the end. The value reads back exactly: one it would
+    // otherwise lose something of (spaces around it, a pair of quotes
+    // around it, a CR at its end) is written inside quotes. A value holding
+    // LF cannot be one line: false, and the document is left as it was.
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     // Writes "1" or "0".
     void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -70,7 +76,11 @@ private:
         std::string text;
         Kind kind = Kind::Other;
         std::string name;  // section name or key, trimmed
+        std::string eol;   // the line's own ending; empty for a last line without one
     };
+
+    // Adds a line the program writes, at `at`, ending like the document.
+    void InsertLine(size_t at, Line line);
 
     // Index of the first header of `section`, or npos.
     size_t FindSection(std::string_view section) const;

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/core/AtomicFile.h"
+#include "text/core/AtomicFile.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMutexLocker>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace {
@@ -11,16 +14,72 @@ QIcon Fallback(bool folder)
     return QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
 }
 
+bool Usable(const QIcon& icon)
+{
+    return !icon.isNull() && !icon.availableSizes().isEmpty();
+}
+
+// The type of a file by its name: the extension (or a well-known whole
+// name), never its contents.
+QMimeType MimeByName(const QFileInfo& info)
+{
+    static const QMimeDatabase db;
+    return db.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+}
+
 }  // namespace
+
+FileIcons::FileIcons()
+{
+    UseFallbackIconTheme();
+}
 
 QIcon FileIcons::icon(IconType type) const
 {
     QIcon themed = QFileIconProvider::icon(type);
-    return themed.isNull() || themed.availableSizes().isEmpty() ? Fallback(type == Folder || type == Drive) : themed;
+    return Usable(themed) ? themed : Fallback(type == Folder || type == Drive);
 }
 
 QIcon FileIcons::icon(const QFileInfo& info) const
 {
-    QIcon themed = QFileIconProvider::icon(info);
-    return themed.isNull() || themed.availableSizes().isEmpty() ? Fallback(info.isDir()) : themed;
+    if (info.isDir()) {
+        const QIcon themed = QIcon::fromTheme(QStringLiteral("folder"));
+        return Usable(themed) ? themed : Fallback(true);
+    }
+    const QMimeType mime = MimeByName(info);
+    QMutexLocker lock(&mutex_);
+    auto found = byMime_.constFind(mime.name());
+    if (found != byMime_.constEnd())
+        return *found;
+    QIcon themed = QIcon::fromTheme(mime.iconName());
+    if (!Usable(themed))
+        themed = QIcon::fromTheme(mime.genericIconName());
+    if (!Usable(themed))
+        themed = Fallback(false);
+    byMime_.insert(mime.name(), themed);
+    return themed;
+}
+
+QString FileIcons::type(const QFileInfo& info) const
+{
+    if (info.isDir())
+        return QFileIconProvider::type(info);
+    return MimeByName(info).comment();
+}
+
+void UseFallbackIconTheme()
+{
+    // Without a desktop's platform theme Qt looks only in its resources:
+    // the icon folders of the data directories are added.
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList found = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory);
+    for (const QString& dir : found)
+        if (!paths.contains(dir))
+            paths << dir;
+    if (paths != QIcon::themeSearchPaths())
+        QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }

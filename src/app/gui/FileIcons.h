@@ -1,13 +1,34 @@
-// File and folder icons for the tree and the list. The desktop's icon
-// theme gives them where there is one; without a theme (a bare X server,
-// a minimal desktop) the style's generic file and folder pictures stand in,
-// so no item is ever shown without a picture.
+// File and folder icons and type names for the tree and the list, from the
+// file's NAME only: the extension gives the MIME type (a file is never
+// opened or read for it, so a FIFO, a device or /proc/kmsg in a listed
+// folder cannot block the window), the MIME type gives the icon from the
+// icon theme. When the desktop names no theme, the Adwaita theme stands in
+// (see UseFallbackIconTheme); without any icon the style's generic file
+// and folder pictures do, so no item is ever shown without a picture.
 #pragma once
 
 #include <QFileIconProvider>
+#include <QHash>
+#include <QIcon>
+#include <QMutex>
 
 class FileIcons : public QFileIconProvider {
 public:
+    // Names the fallback theme (UseFallbackIconTheme) if not done yet.
+    FileIcons();
     QIcon icon(IconType type) const override;
+    // The MIME type's icon (then its generic icon) for a file, the folder
+    // icon for a folder. Safe to call from the file model's reader thread.
     QIcon icon(const QFileInfo& info) const override;
+    // The MIME type's description for a file, by its name only.
+    QString type(const QFileInfo& info) const override;
+
+private:
+    mutable QMutex mutex_;
+    mutable QHash<QString, QIcon> byMime_;  // MIME name -> icon, looked up once
 };
+
+// Names a fallback icon theme when the desktop sets none, so that MIME
+// icons are found also on a bare X server. Call once after the application
+// object exists.
+void UseFallbackIconTheme();

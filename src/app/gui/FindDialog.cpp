@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 QCheckBox* Box(const char* name, const char* caption, int x, int y, int width, QWidget* parent)
@@ -74,12 +76,45 @@ TFindOptionBoxes TFindtextt::OptionBoxes() const
 void TFindtextt::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    FitCaptions();
     // Over the middle of the window it was opened from.
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
         move(frame.center() - rect().center());
     }
     texttofind->setFocus(Qt::OtherFocusReason);
+}
+
+void TFindtextt::FitCaptions()
+{
+    // The design's columns hold the design's captions; a language file's
+    // may be longer. Each column widens to its longest caption, the
+    // columns and buttons move right and the window grows, never shrinks.
+    constexpr int kGap = 6;
+    int options = 0;
+    for (QCheckBox* box : {fullword, reguse, reverce})
+        options = std::max({options, box->width(), box->sizeHint().width()});
+    for (QCheckBox* box : {fullword, reguse, reverce})
+        box->resize(options, box->height());
+    const int encodings = std::max(encoem->x(), fullword->x() + options + kGap);
+    encoem->setGeometry(encodings, encoem->y(), std::max(encoem->width(), encoem->sizeHint().width()), encoem->height());
+    encutf8->setGeometry(std::max(encutf8->x(), encoem->geometry().right() + 1 + kGap), encutf8->y(),
+                         std::max(encutf8->width(), encutf8->sizeHint().width()), encutf8->height());
+    int right = encutf8->geometry().right();
+    for (QCheckBox* box : {encunicode, encunicodebe}) {
+        box->setGeometry(encodings, box->y(), std::max({box->width(), box->sizeHint().width(), right + 1 - encodings}),
+                         box->height());
+        right = std::max(right, box->geometry().right());
+    }
+    const int buttons = std::max(start->x(), right + 1 + 2 * kGap);
+    int buttonWidth = start->width();
+    for (QPushButton* button : {start, cancel})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    for (QPushButton* button : {start, cancel})
+        button->setGeometry(buttons, button->y(), buttonWidth, button->height());
+    const int width = std::max(this->width(), buttons + buttonWidth + texttofind->x());
+    setFixedSize(width, height());
+    texttofind->resize(width - 2 * texttofind->x(), texttofind->height());
 }
 
 bool TFindtextt::eventFilter(QObject* watched, QEvent* event)

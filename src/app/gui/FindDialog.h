@@ -47,6 +47,11 @@ public:
     QPushButton* start = nullptr;
     QPushButton* cancel = nullptr;
 
+    // Widens the check boxes and buttons whose captions (after a language
+    // file changed them) do not fit, moving what is right of them and
+    // growing the window. Done on every show.
+    void FitCaptions();
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include "app/gui/AboutPanel.h"
+#include "app/gui/AppMessageHook.h"
 #include "app/gui/FileIcons.h"
 #include "app/gui/Fpluginst.h"
 #include "app/gui/ScreenSaverInhibitor.h"
@@ -114,6 +115,10 @@ TForm1::TForm1(TForm1Options options) : QWidget(nullptr), options_(std::move(opt
 
 TForm1::~TForm1()
 {
+    // The application's event filter reads this window's members; events
+    // sent while the children are taken down must not reach it.
+    delete messageHook_;
+    messageHook_ = nullptr;
     // A cursor hidden over idle video is the application's; give it back.
     SetCursorShown(true);
     // The viewer goes first (it unloads its file and plugins), then the

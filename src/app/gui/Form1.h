@@ -45,6 +45,7 @@ class TSpeedButton;
 class TSplitterBar;
 class TVuViewer;
 class TAboutPanel;
+class TAppMessageHook;
 class TScreenSaverInhibitor;
 
 // What the main window is created with. Everything has a working default:
@@ -310,6 +311,9 @@ public:
     // Shows or hides the mouse cursor (hidden over idle video).
     void SetCursorShown(bool shown);
 
+    // The command line's file waits for the window to be on the screen.
+    bool StartupOpenPending() const { return startupOpenPending_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -321,6 +325,9 @@ private:
     void CreateToolbar();
     void CreateOptionsMenu();
     void FormCreate();
+    // Opens `name` once the window is exposed on the screen (polled every
+    // few ms, at most about 2 s, then opened anyway).
+    void OpenWhenExposed(const QString& name, int waitedMs);
     void FormShow();
     void FormResize();
     void FormClose();
@@ -384,6 +391,10 @@ private:
     std::unique_ptr<TNoMediaLibrary> ownMedia_;
     TMediaLibrary* media_ = nullptr;
     std::unique_ptr<TFpluginst> fpluginst_;
+    // The application-wide event filter; removed first when the window
+    // goes, so no event of the teardown reaches it.
+    TAppMessageHook* messageHook_ = nullptr;
+    bool startupOpenPending_ = false;
     QFileSystemModel* folderModel_ = nullptr;
     // The folder ShowFolder asked the tree for: the model reads the folders
     // on the way in the background, so the tree follows each as it arrives,

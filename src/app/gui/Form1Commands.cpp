@@ -18,7 +18,7 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include "app/core/AtomicFile.h"
+#include "text/core/AtomicFile.h"
 #include "app/core/PluginList.h"
 #include "app/gui/AboutPanel.h"
 #include "app/gui/FilterIcons.h"

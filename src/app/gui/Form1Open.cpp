@@ -137,7 +137,7 @@ QStringList FolderFilesOf(const QString& folder)
 void TForm1::CreateOpenCommands()
 {
     CreateViewMenu();
-    new TAppMessageHook(this);
+    messageHook_ = new TAppMessageHook(this);
     auto* drop = new TDropFiles(this);
     drop->setObjectName(QStringLiteral("dropfiles"));
     connect(drop, &TDropFiles::DropFiles, this, &TForm1::dropfilesDropFiles);
@@ -177,7 +177,7 @@ void TForm1::CreateViewMenu()
     N5 = item("N5", "Мультимедиа", Qt::Key_M);
     N6 = item("N6", "Интернет-документ", Qt::Key_I);
     Unicode1 = item("Unicode1", "Unicode", Qt::Key_U);
-    Plugin1 = item("Plugin1", "Plugin", Qt::Key_P);
+    Plugin1 = item("Plugin1", "Плагин", Qt::Key_P);
     RTF1 = item("RTF1", "RTF", Qt::Key_R);
     N12 = item("N12", "Другой программой", Qt::Key_unknown);
     N4->setChecked(true);

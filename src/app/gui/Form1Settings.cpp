@@ -6,13 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTreeView>
 
 #include <cstdio>
 
-#include "app/core/AtomicFile.h"
+#include "app/core/WindowBounds.h"
+#include "text/core/AtomicFile.h"
 #include "app/gui/Fpluginst.h"
 #include "app/gui/ShellListView.h"
 #include "app/gui/SkinManager.h"
@@ -80,9 +83,23 @@ void TForm1::FormCreate()
 
 void TForm1::ApplySettings(const AppSettings& s)
 {
-    SavedBounds = QRect(s.Left, s.Top, s.Width, s.Height);
-    move(s.Left, s.Top);
-    resize(s.Width, s.Height);
+    // The file may name any place and size; the window comes back on a
+    // screen there is now, whole, and that is what is written back.
+    std::vector<TWindowBounds> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        TWindowBounds b{area.x(), area.y(), area.width(), area.height()};
+        if (screen == QGuiApplication::primaryScreen())
+            screens.insert(screens.begin(), b);
+        else
+            screens.push_back(b);
+    }
+    const AppSettings defaults = DefaultAppSettings(std::string());
+    const TWindowBounds b =
+        FitWindowBounds({s.Left, s.Top, s.Width, s.Height}, screens, defaults.Width, defaults.Height);
+    SavedBounds = QRect(b.Left, b.Top, b.Width, b.Height);
+    move(b.Left, b.Top);
+    resize(b.Width, b.Height);
     setWindowState(s.Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 
     sSplitter2->setVisible(s.Splitter2Visible);

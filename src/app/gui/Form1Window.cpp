@@ -8,6 +8,7 @@
 #include <QSystemTrayIcon>
 #include <QFrame>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/gui/SpeedButton.h"
@@ -36,9 +37,30 @@ void TForm1::FormShow()
     viewer->setFocus();
     if (!options_.parameters.isEmpty() && !StartupFileOpened) {
         StartupFileOpened = true;
-        // Only the first parameter is used.
-        openfile(options_.parameters.first(), true, true);
+        // Only the first parameter is used. It is opened once the window
+        // is on the screen, so that a message about it (a file not found)
+        // comes up over the window rather than over an empty screen.
+        startupOpenPending_ = true;
+        OpenWhenExposed(options_.parameters.first(), 0);
     }
+}
+
+void TForm1::OpenWhenExposed(const QString& name, int waitedMs)
+{
+    constexpr int kStepMs = 10;
+    // A window that is never exposed (started minimized, no compositor
+    // answering) still gets its file after a while.
+    constexpr int kLongestWaitMs = 2000;
+    const bool exposed = windowHandle() && windowHandle()->isExposed();
+    if (!exposed && waitedMs < kLongestWaitMs) {
+        QTimer::singleShot(kStepMs, this, [this, name, waitedMs] { OpenWhenExposed(name, waitedMs + kStepMs); });
+        return;
+    }
+    // One more pass of the event loop paints the window first.
+    QTimer::singleShot(0, this, [this, name] {
+        startupOpenPending_ = false;
+        openfile(name, true, true);
+    });
 }
 
 void TForm1::moveEvent(QMoveEvent* event)

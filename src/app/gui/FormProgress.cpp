@@ -34,6 +34,14 @@ TFormProgress::TFormProgress(QWidget* parent)
 bool TFormProgress::Update(int64_t position, int64_t maximum)
 {
     const int percent = ProgressPercent(position, maximum);
+    // The search calls this after every 64 KB block, thousands of times a
+    // second: the window is brought up to date and the pending events (a
+    // press of STOP among them) handled only every kUpdateIntervalMs, and
+    // on the first and the last call, so the search runs at the engine's
+    // own speed.
+    if (updateClock_.isValid() && !updateClock_.hasExpired(kUpdateIntervalMs) && position != maximum)
+        return !Cancelled;
+    updateClock_.start();
     ProgressBar1->setValue(percent);
     LabCaption->setText(QString::fromStdString(ProgressCaption(position, maximum)));
     QCoreApplication::processEvents();
@@ -43,6 +51,7 @@ bool TFormProgress::Update(int64_t position, int64_t maximum)
 void TFormProgress::showEvent(QShowEvent* event)
 {
     Cancelled = false;
+    updateClock_.invalidate();
     QDialog::showEvent(event);
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();

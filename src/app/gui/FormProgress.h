@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <cstdint>
 
 class QLabel;
@@ -25,7 +26,9 @@ public:
 
     // Shows `position` of `maximum` on the bar and the label, lets the
     // application handle what is pending (painting, a press of STOP) and
-    // answers whether to go on: false once STOP was pressed. Throws
+    // answers whether to go on: false once STOP was pressed. Calls closer
+    // than kUpdateIntervalMs to the last shown one only answer (except a
+    // position at the maximum), so STOP takes effect within that time. Throws
     // std::logic_error for a negative value or a position beyond the
     // maximum (see ProgressPercent).
     bool Update(int64_t position, int64_t maximum);
@@ -38,8 +41,13 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* btnCancel = nullptr;
 
+    static constexpr int kUpdateIntervalMs = 50;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+
+private:
+    QElapsedTimer updateClock_;  // since the window was last brought up to date
 };

@@ -1,10 +1,13 @@
 #include "app/gui/ShellListView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStackedLayout>
 #include <QTreeView>
 
@@ -27,6 +30,7 @@ TShellListView::TShellListView(QWidget* parent) : QWidget(parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
     list_->setResizeMode(QListView::Adjust);  // icons auto-arranged
+    list_->viewport()->installEventFilter(this);
 
     report_ = new QTreeView(this);
     report_->setObjectName(QStringLiteral("listview_report"));
@@ -54,10 +58,48 @@ TShellListView::TShellListView(QWidget* parent) : QWidget(parent)
         if (QDir(loaded).absolutePath() == folder_)
             MarkCurrentFile();
     });
+    // The model sorts a folder after reading it, which moves the rows: the
+    // file shown is brought into view again then.
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &TShellListView::ScrollToCurrent);
     ApplyStyle();
 }
 
 TShellListView::~TShellListView() = default;
+
+bool TShellListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != list_->viewport() || event->type() != QEvent::Wheel)
+        return QWidget::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    // Touchpads that give pixels scroll by those; a wheel's notches (120
+    // units each) by the desktop's lines per notch, in rows of the list.
+    const int units = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->angleDelta().x();
+    if (!wheel->pixelDelta().isNull() || units == 0)
+        return false;
+    QScrollBar* bar = list_->verticalScrollBar();
+    if (bar->maximum() == 0 && list_->horizontalScrollBar()->maximum() > 0)
+        bar = list_->horizontalScrollBar();
+    int row = list_->gridSize().isValid() ? list_->gridSize().height() : 0;
+    if (row <= 0 && model_->rowCount(list_->rootIndex()) > 0)
+        row = list_->visualRect(model_->index(0, 0, list_->rootIndex())).height() + list_->spacing();
+    if (bar == list_->horizontalScrollBar() && list_->gridSize().isValid())
+        row = list_->gridSize().width();
+    if (row <= 0)
+        return false;
+    if (list_->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        row = 1;
+    const int steps = units * QApplication::wheelScrollLines() / 120;
+    bar->setValue(bar->value() - steps * row);
+    return true;
+}
+
+void TShellListView::ScrollToCurrent()
+{
+    QAbstractItemView* view = CurrentView();
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && current.parent() == view->rootIndex())
+        view->scrollTo(current);
+}
 
 void TShellListView::SetViewStyle(int style)
 {

@@ -58,9 +58,15 @@ signals:
     // A file of the list was clicked; `path` is its full name.
     void FileClicked(const QString& path);
 
+protected:
+    // A wheel notch over the item list scrolls by whole rows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ApplyStyle();
     void MarkCurrentFile();
+    // Brings the marked file into view (after the folder is sorted too).
+    void ScrollToCurrent();
 
     FileIcons icons_;  // outlives the model, which refers to it
     QFileSystemModel* fs_;

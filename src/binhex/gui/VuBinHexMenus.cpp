@@ -37,6 +37,12 @@ void TVuBinHex::CreateContextMenu()
     popupEncoding_ = popup_->addAction(QStringLiteral("Encoding..."), this, [this] {
         QTimer::singleShot(0, this, [this] { ShowEncodingMenuFromPopup(); });
     });
+    // Named, so that a language file can give them its captions.
+    popupCopy_->setObjectName(QStringLiteral("TextCopy"));
+    popupCopyHex_->setObjectName(QStringLiteral("TextCopyHex"));
+    popupSelectLine_->setObjectName(QStringLiteral("TextSelectLine"));
+    popupSelectAll_->setObjectName(QStringLiteral("TextSelectAll"));
+    popupEncoding_->setObjectName(QStringLiteral("TextEncoding"));
     ApplyPopupCommands();
     RefreshPopupStates();
 }

@@ -1,6 +1,9 @@
 #include "i18n/core/LanguageFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -100,24 +103,51 @@ std::u16string MarkReport(TLineMark mark, std::u16string_view line, std::u16stri
     return u"Untranslated line in language file:\r\n" + Quoted(line) + u"\r\nYou have to translate it!";
 }
 
-// Reads a whole file; the error text is the system's reason.
+// Reads a whole regular file of at most kMaxLanguageFileSize bytes; the
+// error text is the system's reason or says what the file is instead. The
+// open does not wait (a FIFO has no writer to wait for) and a device is
+// never read, so a file= naming either cannot stop the start.
 bool ReadWholeFile(const std::string& name, std::string& bytes, std::string& error)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(name.c_str(), "rb"), &std::fclose);
-    if (!f) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         error = std::strerror(errno);
+        return false;
+    }
+    const std::unique_ptr<int, void (*)(int*)> closer(new int(fd), [](int* p) {
+        ::close(*p);
+        delete p;
+    });
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "Not a regular file";
+        return false;
+    }
+    const std::string tooLarge =
+        "Larger than " + std::to_string(kMaxLanguageFileSize / (1024 * 1024)) + " MB";
+    if (static_cast<uint64_t>(st.st_size) > kMaxLanguageFileSize) {
+        error = tooLarge;
         return false;
     }
     char buf[65536];
     for (;;) {
-        const std::size_t got = std::fread(buf, 1, sizeof buf, f.get());
-        bytes.append(buf, got);
-        if (got < sizeof buf) {
-            if (std::ferror(f.get())) {
-                error = std::strerror(errno);
-                return false;
-            }
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
             return true;
+        bytes.append(buf, static_cast<std::size_t>(got));
+        if (bytes.size() > kMaxLanguageFileSize) {  // grew while read
+            error = tooLarge;
+            return false;
         }
     }
 }

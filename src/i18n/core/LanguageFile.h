@@ -20,6 +20,7 @@
 // header keys may stand anywhere (the first of each counts).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct TResForm {
     std::vector<std::u16string> Paths;
     std::vector<std::u16string> Values;
 };
+
+// The largest language file read; the shipped ones are a few dozen KB.
+inline constexpr std::size_t kMaxLanguageFileSize = 4 * 1024 * 1024;
 
 // Receives the text of every problem met while loading.
 using TLocalizerReport = std::function<void(const std::u16string& message)>;
@@ -62,7 +66,8 @@ public:
     // message strings are replaced only when the file has a
     // "[RESOURCESTRINGS]" section. Returns true when the whole file was
     // read; false after a problem that stops loading (a missing or
-    // unreadable file, a bad signature or code page, a deleted form, a bad
+    // unreadable file, one that is not a regular file or is larger than
+    // kMaxLanguageFileSize, a bad signature or code page, a deleted form, a bad
     // line or value), in which case the sections read before it stay.
     bool LoadFile(const std::string& fileName);
 

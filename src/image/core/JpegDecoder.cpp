@@ -165,6 +165,7 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
     cinfo.progress = &state_->progress.mgr;
     if (setjmp(state_->err.jump)) {
         error_ = state_->err.message;
+        rowsDecoded_ = static_cast<int>(rows);
         if (rows == 0 || state_->progress.stopped)
             return false;
         truncated_ = true;
@@ -192,6 +193,7 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
             CmykRowToRgb(cmykRow.data(), reinterpret_cast<uint32_t*>(row), cinfo.output_width, cinfo.saw_Adobe_marker);
         rows = rows + 1;
     }
+    rowsDecoded_ = static_cast<int>(rows);
     truncated_ = cinfo.err->num_warnings > 0 || cinfo.output_scanline < cinfo.output_height;
     if (cinfo.output_scanline < cinfo.output_height)
         jpeg_abort_decompress(&cinfo);

@@ -44,6 +44,8 @@ public:
     // with Truncated() set. Call once, after ReadHeader.
     bool Decode(int denominator, uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled);
     bool Truncated() const { return truncated_; }
+    // Rows Decode wrote from the top; the rows below it never touched.
+    int RowsDecoded() const { return rowsDecoded_; }
 
     const std::string& Error() const { return error_; }
 
@@ -52,5 +54,6 @@ private:
     std::unique_ptr<State> state_;
     TJpegInfo info_;
     bool truncated_ = false;
+    int rowsDecoded_ = 0;
     std::string error_;
 };

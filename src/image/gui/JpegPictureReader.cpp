@@ -1,6 +1,7 @@
 #include "image/gui/JpegPictureReader.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "image/core/JpegDecoder.h"
 #include "image/core/Orientation.h"
@@ -47,10 +48,12 @@ TPictureReadResult ReadJpegPicture(const TPictureReadRequest& request)
                  TJpegDecoder::ScaledExtent(info.height, denominator), QImage::Format_RGB32);
     if (image.isNull())
         return fail(QStringLiteral("not enough memory"));
-    // Rows the decoder never reaches in a broken file stay mid grey.
-    image.fill(0xFF808080u);
     if (!decoder.Decode(denominator, image.bits(), static_cast<size_t>(image.bytesPerLine()), request.cancelled))
         return fail(QString::fromStdString(decoder.Error()));
+    // Rows the decoder never reached in a broken file are mid grey; only
+    // those are filled, so a whole picture is written once, by the decoder.
+    for (int y = decoder.RowsDecoded(); y < image.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), image.width(), 0xFF808080u);
     result.sourceBitsPerPixel = 24;
     result.orientation = info.orientation;
     result.image = ApplyOrientation(image, info.orientation);

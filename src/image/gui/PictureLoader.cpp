@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "image/core/JpegDecoder.h"
+
 struct TPictureLoader::Job {
     QString fileName;
     qint64 fileSize = -1;
@@ -29,6 +31,24 @@ struct TPictureLoader::Job {
 
 namespace {
 
+// A picture decoded at full size and at least twice the fitted box gets a
+// reduced copy at the largest of 1/2, 1/4, 1/8 that still covers the box,
+// averaged so that it keeps the picture's detail (the same scales a JPEG is
+// decoded at). Runs on the worker.
+void AddPreview(TPictureReadResult& result, QSize hint)
+{
+    const QImage& image = result.image;
+    if (!result.error.isEmpty() || image.isNull() || !result.fullSize.isEmpty() || !result.animation.isEmpty() ||
+        !hint.isValid() || hint.isEmpty())
+        return;
+    const int d = TJpegDecoder::CoveringScale(image.width(), image.height(), hint.width(), hint.height());
+    if (d == 1)
+        return;
+    result.preview = image.scaled(TJpegDecoder::ScaledExtent(image.width(), d),
+                                  TJpegDecoder::ScaledExtent(image.height(), d), Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation);
+}
+
 // The worker: the first read (reduced when the reader can), then the full
 // picture when the first was reduced.
 void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSize hint,
@@ -36,6 +56,9 @@ void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSi
 {
     TPictureReadResult first = ReadPictureFile(fileName, hint, cancelled.get());
     const bool reduced = first.error.isEmpty() && !first.fullSize.isEmpty();
+    if (cancelled->load())
+        return;
+    AddPreview(first, hint);
     if (cancelled->load())
         return;
     promise.addResult(std::move(first));

@@ -50,6 +50,11 @@ struct TPictureReadResult {
     int sourceBitsPerPixel = 0;
     // An animated GIF's file bytes, played by the image control.
     QByteArray animation;
+    // A reduced copy of a full-size `image` much larger than the box it is
+    // fitted into, made by the loader off the user-interface thread so that
+    // drawing the fitted picture never scales the whole raster; null when
+    // not made.
+    QImage preview;
 };
 
 // A result that carries only `message` as the reader's error.

@@ -171,7 +171,9 @@ void TVuImage::ResamplePaint()
     if (!movie_ && qint64{r.width} * r.height <= kMaxResampledPixels && r.width > 0 && r.height > 0) {
         // The picture over the resample colour, then scaled with an
         // averaging filter: a picture shrunk to fit keeps its fine detail.
-        const QImage& source = picture_.Image();
+        // A reduced copy that covers the target is the source when there is
+        // one, so a large picture is not laid flat whole on this thread.
+        const QImage& source = picture_.SourceFor(QSizeF(r.width, r.height));
         QImage flat(source.size(), QImage::Format_RGB32);
         if (!flat.isNull()) {
             flat.fill(resampleBackColor_);

@@ -60,6 +60,8 @@ TVuPicture TVuPicture::FromResult(TPictureReadResult result, TPictureReaderClass
         return p;
     p.image_ = std::move(result.image);
     p.size_ = result.fullSize.isEmpty() ? p.image_.size() : result.fullSize;
+    if (result.fullSize.isEmpty())
+        p.preview_ = std::move(result.preview);
     p.frameCount_ = 1;
     if (readerClass == TPictureReaderClass::Icon) {
         p.kind_ = TVuPictureKind::Icon;
@@ -177,6 +179,13 @@ void TVuPicture::DrawFrame(QPainter& painter, const QRectF& target, const QImage
     painter.drawImage(target, frame);
 }
 
+const QImage& TVuPicture::SourceFor(QSizeF target) const
+{
+    // The reduced copy has every pixel a target it covers needs.
+    const bool reduced = !preview_.isNull() && target.width() <= preview_.width() && target.height() <= preview_.height();
+    return reduced ? preview_ : image_;
+}
+
 void TVuPicture::Draw(QPainter& painter, const QRectF& target, bool smooth, bool transparent) const
 {
     if (IsMetafile()) {
@@ -189,9 +198,7 @@ void TVuPicture::Draw(QPainter& painter, const QRectF& target, bool smooth, bool
     if (image_.isNull())
         return;
     const bool keepAlpha = IsGif() ? gifTransparent_ : transparent;
-    // The reduced decode has every pixel a target it covers needs.
-    const bool reduced = !preview_.isNull() && target.width() <= preview_.width() && target.height() <= preview_.height();
-    const QImage& source = reduced ? preview_ : image_;
+    const QImage& source = SourceFor(target.size());
     if (keepAlpha || !source.hasAlphaChannel()) {
         DrawFrame(painter, target, source, smooth);
         return;

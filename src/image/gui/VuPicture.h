@@ -64,6 +64,10 @@ public:
     // full-size bitmap of `image`, whatever it was before; an animation
     // stops being one.
     void SetImage(const QImage& image);
+    // The raster drawn into a `target` of that size: the reduced copy (a
+    // JPEG's first decode, or the loader's copy of a large picture) when it
+    // is at least as large, else Image().
+    const QImage& SourceFor(QSizeF target) const;
     // True while Image() is a reduced decode of a larger picture.
     bool IsPreview() const { return !image_.isNull() && image_.size() != size_; }
     // Hands in the full decode of a picture that is a preview now; ignored
@@ -117,8 +121,8 @@ private:
     TPictureReaderClass readerClass_ = TPictureReaderClass::Bitmap;
     QSize size_;
     QImage image_;
-    // The reduced first decode, kept after the full one arrived for drawing
-    // at sizes it covers.
+    // The reduced first decode (kept after the full one arrived), or the
+    // loader's reduced copy of a large picture: drawn at sizes it covers.
     QImage preview_;
     QByteArray svg_;
     mutable std::unique_ptr<QSvgRenderer> svgRenderer_;

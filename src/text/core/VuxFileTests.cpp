@@ -67,7 +67,12 @@ bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM)
     return IsFileText(stream, sizeKB, detectOEM, isOEM, isUtf8);
 }
 
-bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM, bool& isUtf8)
+namespace {
+
+// The walk of IsFileText and TextEncodingOf: up to sizeKB × 1024 bytes from
+// offset 0, in blocks. With `requireText` the first control byte ends it
+// with "not text"; without, control bytes are passed over.
+bool ScanText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool requireText, bool& isOEM, bool& isUtf8)
 {
     isOEM = false;
     isUtf8 = false;
@@ -82,16 +87,19 @@ bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM,
     TVuUtf8Check utf8;
 
     int64_t offset = 0;
+    bool endOfFile = false;
     while (offset < limit) {
         const int64_t want = std::min<int64_t>(kBlock, limit - offset);
         const int64_t got = stream.ReadAt(offset, block.data(), want);
         if (got < 0)
             return false;  // a failed read anywhere means the test could not be made
-        if (got == 0)
+        if (got == 0) {
+            endOfFile = true;
             break;
+        }
         for (int64_t i = 0; i < got; ++i) {
             const uint8_t b = block[static_cast<size_t>(i)];
-            if (!IsTextByte(b))
+            if (requireText && !IsTextByte(b))
                 return false;
             if (detectOEM && b >= 128) {
                 ++counts[b];
@@ -101,13 +109,20 @@ bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM,
         if (detectOEM)
             utf8.Feed(block.data(), static_cast<size_t>(got));
         offset += got;
-        if (got < want)
+        if (got < want) {
+            endOfFile = true;
             break;
+        }
     }
     if (offset == 0)
         return false;  // nothing read: an empty file is not text
+    // A sample that stopped exactly at the limit may still be the whole file.
+    if (!endOfFile && offset >= stream.Size())
+        endOfFile = true;
 
-    isUtf8 = detectOEM && utf8.IsMultiByteText();
+    // A sequence cut by the end of the sample may go on in the file; one
+    // cut by the end of the file is no UTF-8.
+    isUtf8 = detectOEM && utf8.IsMultiByteText() && !(endOfFile && utf8.InSequence());
     if (detectOEM && highTotal > 0) {
         for (int value = 128; value <= 255; ++value) {
             if (IsOemMarker(value) && counts[value] * 100 / highTotal > 17) {
@@ -117,6 +132,28 @@ bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM,
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM, bool& isUtf8)
+{
+    return ScanText(stream, sizeKB, detectOEM, true, isOEM, isUtf8);
+}
+
+TVuTextEncodingGuess TextEncodingOf(TVuStream& stream, uint32_t sizeKB)
+{
+    std::array<uint8_t, 2> head{};
+    if (ReadHead(stream, head) && head[0] == 0xFF && head[1] == 0xFE)
+        return TVuTextEncodingGuess::Utf16LE;
+    if (head[0] == 0xFE && head[1] == 0xFF)
+        return TVuTextEncodingGuess::Utf16BE;
+    if (HasUtf8Bom(stream))
+        return TVuTextEncodingGuess::Utf8;
+    bool isOEM = false;
+    bool isUtf8 = false;
+    ScanText(stream, sizeKB, true, false, isOEM, isUtf8);
+    return isUtf8 ? TVuTextEncodingGuess::Utf8 : isOEM ? TVuTextEncodingGuess::Oem : TVuTextEncodingGuess::Ansi;
 }
 
 std::string LowerExtensionOf(std::string_view fileName)

@@ -42,10 +42,21 @@ bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM)
 
 // As above; with detectOEM, isUtf8 also becomes true when the bytes read
 // are valid UTF-8 holding at least one multi-byte sequence (one cut by the
-// end of what was read counts, the sample's end not being the text's).
+// end of the sample counts, the sample's end not being the text's; one cut
+// by the end of the file does not: a one-byte file C4 is no UTF-8).
 // isOEM is worked out as before whatever isUtf8 says; the caller decides
 // which answer wins. Both are false whenever the answer is "not text".
 bool IsFileText(TVuStream& stream, uint32_t sizeKB, bool detectOEM, bool& isOEM, bool& isUtf8);
+
+// What the bytes of a file already known to be text are written in.
+enum class TVuTextEncodingGuess { Utf16LE, Utf16BE, Utf8, Oem, Ansi };
+
+// The encoding decision of the content test for a file that is text
+// whatever it holds (its extension said so): a UTF-16 byte-order mark,
+// the UTF-8 byte-order mark, then IsFileText's UTF-8 and OEM answers over
+// sizeKB KB, control bytes passed over rather than ending the test. Ansi
+// when nothing else is found or the file cannot be read.
+TVuTextEncodingGuess TextEncodingOf(TVuStream& stream, uint32_t sizeKB);
 
 // The extension of `fileName`: the text after its last dot, unless a "/"
 // follows that dot (then there is none), with A..Z lower-cased and nothing

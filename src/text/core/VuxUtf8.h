@@ -63,6 +63,8 @@ public:
     bool IsValid() const { return valid_; }
     // Valid and at least one multi-byte sequence seen (a cut one counts).
     bool IsMultiByteText() const { return valid_ && multiByte_; }
+    // A multi-byte sequence is open: the bytes fed so far end inside it.
+    bool InSequence() const { return need_ > 0; }
 
 private:
     bool valid_ = true;

@@ -18,6 +18,37 @@ bool ProbePlugins(TVuPluginProbe* probe, const std::string& fileName)
     return probe != nullptr && probe->OpenMatched(fileName);
 }
 
+// A file of the text list is text whatever it holds; what it is written in
+// is decided as the content test would: UTF-16 by its byte-order mark
+// (shown by the Unicode view, as the text view has single-byte rows only),
+// UTF-8 by its mark or its bytes, then OEM or ANSI.
+void TextListEncoding(const std::string& fileName, const TVuDetectSettings& settings, TVuDetectResult& result)
+{
+    struct stat st{};
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    auto stream = TVuFileStream::Open(fileName);
+    if (!stream)
+        return;
+    switch (TextEncodingOf(*stream, settings.TextDetectSize == 0 ? 2 : settings.TextDetectSize)) {
+    case TVuTextEncodingGuess::Utf16LE:
+    case TVuTextEncodingGuess::Utf16BE:
+        if (Allowed(settings, vmodeUnicode))
+            result.Mode = vmodeUnicode;
+        break;
+    case TVuTextEncodingGuess::Utf8:
+        if (settings.TextDetectOEM)
+            result.Encoding = vEncUTF8;
+        break;
+    case TVuTextEncodingGuess::Oem:
+        if (settings.TextDetectOEM)
+            result.Encoding = vEncOEM;
+        break;
+    case TVuTextEncodingGuess::Ansi:
+        break;
+    }
+}
+
 }  // namespace
 
 bool DetectText(const std::string& fileName, const TVuDetectSettings& settings, TVuDetectResult& result)
@@ -75,6 +106,7 @@ void DetectMode(const std::string& fileName, const TVuDetectSettings& settings, 
     }
     if (Allowed(settings, vmodeText) && ExtensionInList(fileName, ExtTextList)) {
         result.Mode = vmodeText;
+        TextListEncoding(fileName, settings, result);
         return;
     }
     if (Allowed(settings, vmodeMedia) && ExtInTwoLists(fileName, ExtImagesList, ExtMediaList)) {

@@ -236,6 +236,11 @@ bool TVuViewer::IsImageFile() const
 
 void TVuViewer::HideSubViews()
 {
+    // Hiding the view that has the focus would pass it on to the next
+    // control of the window (the folder tree); the viewer keeps it, so
+    // the next view shown takes it again.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool hadFocus = focus && isAncestorOf(focus);
     const bool file = HasFile();
     const bool image = file && mode_ == vmodeMedia && IsImageFile();
     const bool player = file && mode_ == vmodeMedia && !image;
@@ -251,6 +256,9 @@ void TVuViewer::HideSubViews()
             players_[kind]->Widget()->setVisible(player && kind == mediaMode_);
     if (pluginHost_ && !(file && mode_ == vmodeWLX))
         pluginHost_->CloseActive();
+    focus = QApplication::focusWidget();
+    if (hadFocus && isVisible() && (!focus || !(focus == this || isAncestorOf(focus))))
+        setFocus(Qt::OtherFocusReason);
 }
 
 // --- Focus ------------------------------------------------------------------------------------
