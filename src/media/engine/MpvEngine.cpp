@@ -315,7 +315,7 @@ void TMpvEngine::Stop()
     Command({"seek", "0", "absolute"});
 }
 
-void TMpvEngine::Seek(double seconds)
+void TMpvEngine::Seek(double seconds, bool exact)
 {
     {
         std::lock_guard lock(mutex_);
@@ -329,7 +329,7 @@ void TMpvEngine::Seek(double seconds)
         state_.eof = false;
     }
     const std::string where = std::to_string(seconds);
-    Command({"seek", where.c_str(), "absolute"});
+    Command({"seek", where.c_str(), exact ? "absolute+exact" : "absolute+keyframes"});
 }
 
 void TMpvEngine::SetVolume(double mpvVolume)

@@ -84,7 +84,11 @@ public:
     void Pause();
     // Back to the start, paused.
     void Stop();
-    void Seek(double seconds);
+    // Moves to `seconds` (clamped to the file). Exact shows the frame at
+    // that time (decoding from the key frame before it); otherwise mpv
+    // jumps to the nearest earlier key frame, which is quick but may land
+    // seconds early (for previews while a position bar is dragged).
+    void Seek(double seconds, bool exact = true);
     void SetVolume(double mpvVolume);
     void SetMute(bool on);
     // How many times a file plays (1 and below: once).

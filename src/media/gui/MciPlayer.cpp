@@ -57,11 +57,18 @@ TMciPlayer::TMciPlayer(QWidget* parent) : QWidget(parent)
     connect(pause_, &QToolButton::clicked, this, &TMciPlayer::Pause);
     connect(stop_, &QToolButton::clicked, this, &TMciPlayer::Stop);
     connect(positionTimer_, &QTimer::timeout, this, &TMciPlayer::PositionTick);
-    // A change the user makes on the track bar seeks.
+    // A change the user makes on the track bar seeks. While the thumb is
+    // dragged each move jumps to the nearest earlier key frame, which shows
+    // a picture at once; letting go seeks to the exact position.
     connect(trackBar_, &QSlider::valueChanged, this, [this](int ms) {
         if (!updating_ && isVisible() && isEnabled())
             if (auto* e = view_->Engine())
-                e->Seek(ms / 1000.0);
+                e->Seek(ms / 1000.0, !trackBar_->isSliderDown());
+    });
+    connect(trackBar_, &QSlider::sliderReleased, this, [this] {
+        if (!updating_ && isVisible() && isEnabled())
+            if (auto* e = view_->Engine())
+                e->Seek(trackBar_->value() / 1000.0);
     });
     connect(volume_, &QSlider::valueChanged, this, [this](int level) { SetVolumeLevel(level); });
     connect(view_, &TMpvView::StateChanged, this, [this] {
