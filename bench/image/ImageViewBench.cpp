@@ -238,6 +238,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Peak memory first, in a fresh process.
+    {
+        const std::string command = std::string(argv[0]) + " --rss-child " + f.smooth;
+        FILE* child = popen(command.c_str(), "r");
+        long kb = -1;
+        if (child) {
+            if (std::fscanf(child, "%ld", &kb) != 1)
+                kb = -1;
+            pclose(child);
+        }
+        const double rgbaMb = 6000.0 * 4000 * 4 / (1024 * 1024);
+        Figure("peak_rss_jpeg_24mp", kb / 1024.0, "MiB");
+        Ratio("peak_rss_vs_rgba", kb / 1024.0 / rgbaMb, 3.0);
+    }
+
     // The viewer and its peer take turns, run by run, so both meet the
     // same load of the machine; each figure is the best of its runs.
     Bench b;
@@ -305,8 +320,8 @@ int main(int argc, char** argv)
     }
 
     // The event loop's longest wait while the PNG decodes and shows: a 1 ms
-    // timer's largest gap from Open until the picture was drawn and its
-    // smoothed pass (after ResampleDelay) was drawn too.
+    // timer's largest gap from Open until the picture was drawn and, when
+    // MediaResample is on, its smoothed pass (after ResampleDelay) too.
     {
         double worst = 0;
         for (int i = 0; i < 3; ++i) {
@@ -329,7 +344,7 @@ int main(int argc, char** argv)
             WaitUntil(
                 [&b] {
                     const TVuImage* control = b.box->ImageControl();
-                    return b.painted && !control->Picture().IsEmpty() && control->Resampled();
+                    return b.painted && !control->Picture().IsEmpty() && !control->ResamplePending();
                 },
                 20000);
             QCoreApplication::processEvents();

@@ -84,24 +84,68 @@ std::unique_ptr<TMpvEngine> TMpvEngine::Create(const TMpvOptions& options, std::
         SetOption(h, name, value);
     for (const auto& [name, value] : EnvironmentMpvOptions())
         SetOption(h, name, value);
-    const int rc = mpv_initialize(h);
-    if (rc < 0) {
-        if (error)
-            *error = mpv_error_string(rc);
-        mpv_terminate_destroy(h);
-        return nullptr;
-    }
-    mpv_observe_property(h, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kEof, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kVid, "vid", MPV_FORMAT_INT64);
-    mpv_observe_property(h, kVolume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(h, kMute, "mute", MPV_FORMAT_FLAG);
-    mpv_observe_property(h, kIdle, "idle-active", MPV_FORMAT_FLAG);
+    // mpv_initialize loads the outputs and takes tens of milliseconds: the
+    // event thread does it, and calls made before it finishes wait in a
+    // queue (see Send).
     std::unique_ptr<TMpvEngine> engine(new TMpvEngine(h));
     engine->thread_ = std::thread([e = engine.get()] { e->Run(); });
     return engine;
+}
+
+bool TMpvEngine::Start()
+{
+    const int rc = mpv_initialize(handle_);
+    if (rc >= 0) {
+        mpv_observe_property(handle_, kPause, "pause", MPV_FORMAT_FLAG);
+        mpv_observe_property(handle_, kEof, "eof-reached", MPV_FORMAT_FLAG);
+        mpv_observe_property(handle_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+        mpv_observe_property(handle_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+        mpv_observe_property(handle_, kVid, "vid", MPV_FORMAT_INT64);
+        mpv_observe_property(handle_, kVolume, "volume", MPV_FORMAT_DOUBLE);
+        mpv_observe_property(handle_, kMute, "mute", MPV_FORMAT_FLAG);
+        mpv_observe_property(handle_, kIdle, "idle-active", MPV_FORMAT_FLAG);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (rc < 0) {
+            startError_ = mpv_error_string(rc);
+            state_.loaded = false;
+            state_.ready = false;
+            state_.error = startError_;
+            pending_.clear();
+        } else {
+            // The queued calls go out in order, before any later call can.
+            for (auto& call : pending_)
+                call();
+            pending_.clear();
+        }
+        started_ = rc >= 0;
+        startDone_ = true;
+    }
+    startCv_.notify_all();
+    Notify();
+    return rc >= 0;
+}
+
+bool TMpvEngine::WaitStarted()
+{
+    std::unique_lock lock(mutex_);
+    startCv_.wait(lock, [this] { return startDone_ || quit_; });
+    return started_;
+}
+
+void TMpvEngine::Send(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!startDone_) {
+            pending_.push_back(std::move(call));
+            return;
+        }
+        if (!started_)
+            return;
+    }
+    call();
 }
 
 TMpvEngine::TMpvEngine(mpv_handle* handle) : handle_(handle) {}
@@ -113,6 +157,7 @@ TMpvEngine::~TMpvEngine()
         quit_ = true;
         notify_ = nullptr;
     }
+    startCv_.notify_all();
     mpv_wakeup(handle_);
     if (thread_.joinable())
         thread_.join();
@@ -127,19 +172,34 @@ void TMpvEngine::SetNotify(std::function<void()> notify)
 
 void TMpvEngine::Command(std::initializer_list<const char*> args)
 {
-    std::vector<const char*> argv(args);
-    argv.push_back(nullptr);
-    mpv_command_async(handle_, 0, argv.data());
+    Send([h = handle_, words = std::vector<std::string>(args.begin(), args.end())] {
+        std::vector<const char*> argv;
+        for (const std::string& w : words)
+            argv.push_back(w.c_str());
+        argv.push_back(nullptr);
+        mpv_command_async(h, 0, argv.data());
+    });
 }
 
 void TMpvEngine::SetProperty(const std::string& name, const std::string& value)
 {
-    const char* text = value.c_str();
-    mpv_set_property_async(handle_, 0, name.c_str(), MPV_FORMAT_STRING, &text);
+    Send([h = handle_, name, value] {
+        const char* text = value.c_str();
+        mpv_set_property_async(h, 0, name.c_str(), MPV_FORMAT_STRING, &text);
+    });
+}
+
+void TMpvEngine::SetFlag(const char* name, bool on)
+{
+    Send([h = handle_, name, on] {
+        int flag = on ? 1 : 0;
+        mpv_set_property_async(h, 0, name, MPV_FORMAT_FLAG, &flag);
+    });
 }
 
 void TMpvEngine::Load(const std::string& path, int64_t window, bool play)
 {
+    bool failed = false;
     {
         std::lock_guard lock(mutex_);
         const uint64_t stops = state_.stops;
@@ -156,17 +216,27 @@ void TMpvEngine::Load(const std::string& path, int64_t window, bool play)
         path_ = path;
         entry_ = -1;
         awaitingStart_ = true;
+        failed = startDone_ && !started_;
+        if (failed) {
+            state_.loaded = false;
+            state_.error = startError_;
+        }
+    }
+    if (failed) {
+        Notify();
+        return;
     }
     if (window != window_ && window != 0) {
         // A picture moving to another window needs a fresh video output:
         // close the old file first, then name the window.
         Command({"stop"});
-        int64_t wid = window;
-        mpv_set_property_async(handle_, 0, "wid", MPV_FORMAT_INT64, &wid);
+        Send([h = handle_, window] {
+            int64_t wid = window;
+            mpv_set_property_async(h, 0, "wid", MPV_FORMAT_INT64, &wid);
+        });
         window_ = window;
     }
-    int paused = play ? 0 : 1;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    SetFlag("pause", !play);
     Command({"loadfile", path.c_str(), "replace"});
 }
 
@@ -195,6 +265,7 @@ void TMpvEngine::Free()
 void TMpvEngine::Play()
 {
     std::string reload;
+    bool rewind = false;
     {
         std::lock_guard lock(mutex_);
         if (state_.ended && !path_.empty()) {
@@ -205,7 +276,7 @@ void TMpvEngine::Play()
             if (state_.eof) {
                 state_.eof = false;
                 state_.position = 0;
-                Command({"seek", "0", "absolute"});
+                rewind = true;
             }
             state_.paused = false;
         }
@@ -214,8 +285,9 @@ void TMpvEngine::Play()
         Load(reload, window_, true);
         return;
     }
-    int paused = 0;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    if (rewind)
+        Command({"seek", "0", "absolute"});
+    SetFlag("pause", false);
 }
 
 void TMpvEngine::Pause()
@@ -226,8 +298,7 @@ void TMpvEngine::Pause()
             return;
         state_.paused = true;
     }
-    int paused = 1;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    SetFlag("pause", true);
 }
 
 void TMpvEngine::Stop()
@@ -240,8 +311,7 @@ void TMpvEngine::Stop()
         state_.eof = false;
         state_.position = 0;
     }
-    int paused = 1;
-    mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    SetFlag("pause", true);
     Command({"seek", "0", "absolute"});
 }
 
@@ -269,7 +339,7 @@ void TMpvEngine::SetVolume(double mpvVolume)
         std::lock_guard lock(mutex_);
         state_.volume = v;
     }
-    mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+    Send([h = handle_, v]() mutable { mpv_set_property_async(h, 0, "volume", MPV_FORMAT_DOUBLE, &v); });
 }
 
 void TMpvEngine::SetMute(bool on)
@@ -278,8 +348,7 @@ void TMpvEngine::SetMute(bool on)
         std::lock_guard lock(mutex_);
         state_.mute = on;
     }
-    int flag = on ? 1 : 0;
-    mpv_set_property_async(handle_, 0, "mute", MPV_FORMAT_FLAG, &flag);
+    SetFlag("mute", on);
 }
 
 void TMpvEngine::SetPlayCount(int count)
@@ -290,6 +359,12 @@ void TMpvEngine::SetPlayCount(int count)
 void TMpvEngine::SetFit(bool on)
 {
     SetProperty("video-unscaled", on ? "no" : "downscale-big");
+}
+
+bool TMpvEngine::Started() const
+{
+    std::lock_guard lock(mutex_);
+    return started_;
 }
 
 TMpvEngine::TState TMpvEngine::State() const
@@ -311,6 +386,8 @@ void TMpvEngine::Notify()
 
 void TMpvEngine::Run()
 {
+    if (!Start())
+        return;
     for (;;) {
         mpv_event* event = mpv_wait_event(handle_, -1);
         bool changed = false;

@@ -2,12 +2,15 @@
 // with mpv's asynchronous calls, and what the caller reads (position,
 // duration, pause, end) is a copy kept up to date from mpv's property
 // events, so no call here waits on the decoder: the user-interface thread
-// never blocks on mpv except while a core is created or destroyed.
+// never blocks on mpv except while a core is destroyed. Even the core's
+// start (mpv_initialize, tens of milliseconds) runs on the event thread;
+// calls made meanwhile are queued and sent in order once it is up.
 //
 // One file at a time. The file stays open at its end (on the last frame,
 // eof set), so the position can equal the duration and play starts it again.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,9 +57,11 @@ public:
         bool idle = true;        // the core holds no file at all
     };
 
-    // Creates and starts a core with Peekwell's defaults, then `options`
-    // (the environment's options are applied last). nullptr with the reason
-    // in `error` when libmpv cannot start.
+    // Creates a core with Peekwell's defaults, then `options` (the
+    // environment's options are applied last), and starts it on the event
+    // thread; returns without waiting for the start. nullptr with the reason
+    // in `error` when libmpv cannot create a core. A core that then fails to
+    // start reports it as a failed load (loaded false, `error` set).
     static std::unique_ptr<TMpvEngine> Create(const TMpvOptions& options, std::string* error);
     // Stops the event thread and destroys the core (this waits for mpv).
     ~TMpvEngine();
@@ -90,12 +95,22 @@ public:
     void SetProperty(const std::string& name, const std::string& value);
 
     TState State() const;
-    // The core, for a render context; owned by the engine.
+    // True once the core has started (the notify callback is called then).
+    bool Started() const;
+    // Blocks until the core's start finished; true when it started.
+    bool WaitStarted();
+    // The core, for a render context (only once Started); owned by the engine.
     mpv_handle* Handle() const { return handle_; }
 
 private:
     explicit TMpvEngine(mpv_handle* handle);
     void Run();
+    // Initialises the core and sends the queued calls; false when it failed.
+    bool Start();
+    // Runs `call` (an asynchronous mpv request) now, or queues it while the
+    // core is starting; drops it when the core failed to start.
+    void Send(std::function<void()> call);
+    void SetFlag(const char* name, bool on);
     void Command(std::initializer_list<const char*> args);
     void Notify();
 
@@ -109,6 +124,11 @@ private:
     int64_t entry_ = -1;        // playlist entry of the current file
     bool awaitingStart_ = false;
     bool quit_ = false;
+    bool startDone_ = false;
+    bool started_ = false;
+    std::string startError_;
+    std::vector<std::function<void()>> pending_;
+    std::condition_variable startCv_;
 };
 
 }  // namespace media

@@ -29,7 +29,7 @@ void* GetProcAddress(void*, const char* name)
 // window ids). The render context lives as long as the widget's GL context.
 class TMpvGlSurface : public QOpenGLWidget {
 public:
-    TMpvGlSurface(mpv_handle* handle, QWidget* parent) : QOpenGLWidget(parent), handle_(handle) {}
+    TMpvGlSurface(media::TMpvEngine* engine, QWidget* parent) : QOpenGLWidget(parent), engine_(engine) {}
     ~TMpvGlSurface() override { Release(); }
 
     bool Ready() const { return context_ != nullptr; }
@@ -49,6 +49,10 @@ public:
 protected:
     void initializeGL() override
     {
+        // The core starts in the background, usually long before the widget
+        // is first shown; a render context needs it started.
+        if (!engine_->WaitStarted())
+            return;
         mpv_opengl_init_params gl{GetProcAddress, nullptr};
         int advanced = 1;
         mpv_render_param params[] = {
@@ -57,7 +61,7 @@ protected:
             {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        if (mpv_render_context_create(&context_, handle_, params) < 0) {
+        if (mpv_render_context_create(&context_, engine_->Handle(), params) < 0) {
             context_ = nullptr;
             return;
         }
@@ -93,7 +97,7 @@ protected:
     }
 
 private:
-    mpv_handle* handle_;
+    media::TMpvEngine* engine_;
     mpv_render_context* context_ = nullptr;
 };
 
@@ -128,7 +132,7 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
         return;
     }
     if (picture && !x11) {
-        glSurface_ = new TMpvGlSurface(engine_->Handle(), this);
+        glSurface_ = new TMpvGlSurface(engine_.get(), this);
         glSurface_->OnReady = [this] {
             if (!pendingFile_.isEmpty()) {
                 const QString file = pendingFile_;

@@ -19,7 +19,8 @@ class TMpvGlSurface;
 class TMpvView : public QWidget {
     Q_OBJECT
 public:
-    // Starts a core. When it cannot start, Engine() is nullptr and
+    // Creates a core, which starts in the background (calls made before it
+    // is up are queued). When it cannot be created, Engine() is nullptr and
     // StartError() says why; every other call then does nothing.
     explicit TMpvView(QWidget* parent = nullptr);
     ~TMpvView() override;
