@@ -320,8 +320,8 @@ int main(int argc, char** argv)
     }
 
     // The event loop's longest wait while the PNG decodes and shows: a 1 ms
-    // timer's largest gap from Open until the picture was drawn and its
-    // smoothed pass (after ResampleDelay) was drawn too.
+    // timer's largest gap from Open until the picture was drawn and, when
+    // MediaResample is on, its smoothed pass (after ResampleDelay) too.
     {
         double worst = 0;
         for (int i = 0; i < 3; ++i) {
@@ -344,7 +344,7 @@ int main(int argc, char** argv)
             WaitUntil(
                 [&b] {
                     const TVuImage* control = b.box->ImageControl();
-                    return b.painted && !control->Picture().IsEmpty() && control->Resampled();
+                    return b.painted && !control->Picture().IsEmpty() && !control->ResamplePending();
                 },
                 20000);
             QCoreApplication::processEvents();

@@ -35,7 +35,7 @@ if [ "$rc" -ne 0 ]; then
   echo "sanitized_window: the program ended with status $rc" >&2
   exit 1
 fi
-if ! ls "$work/config"/peekwell/conf.ini "$build"/bin/conf.ini >/dev/null 2>&1; then
+if [ ! -e "$work/config/peekwell/conf.ini" ] && [ ! -e "$build/bin/conf.ini" ]; then
   echo "sanitized_window: note: no conf.ini was written" >&2
 fi
 echo "sanitized_window: started, showed the file and closed cleanly"
