@@ -57,8 +57,10 @@ inline std::string Bytes(const std::string& name, const std::string& bytes)
     return path.string();
 }
 
-// Polls `done` every 10 ms for up to `ms` milliseconds.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+// Polls `done` every 10 ms for up to `ms` milliseconds. The default is
+// generous: mpv opens a file in well under a second, but a loaded machine
+// running tests side by side can stretch that several times over.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 15000)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
