@@ -197,6 +197,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view data, std::st
     if (!file.Create(path, error))
         return canRewrite ? RewriteFileInPlace(path, data, error) : false;
     const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    // An existing file keeps its owner where we may give it (as root);
+    // otherwise the new file is ours, as any rewrite by its owner would be.
+    if (exists)
+        (void)!::fchown(file.Fd(), st.st_uid, st.st_gid);
     if (::fchmod(file.Fd(), mode) != 0)
         return Fail(error, errno);
     if (!file.Write(data.data(), data.size(), error))

@@ -45,8 +45,8 @@ private:
 };
 
 // Writes `data` (any bytes) as the whole new content of `path` through a
-// TReplacementFile. An existing file keeps its permission bits; a new one
-// gets 0666 less the umask.
+// TReplacementFile. An existing file keeps its permission bits (and its
+// owner where the process may give it); a new one gets 0666 less the umask.
 //
 // When an existing, writable regular file cannot be replaced by a rename
 // (its folder is read-only, or the temporary name would be too long, or
