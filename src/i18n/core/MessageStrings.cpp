@@ -42,6 +42,13 @@ TBuiltInTable MakeBuiltInTable()
     add(rsCannotStartProgram, u"Cannot start %s", nullptr);
     add(rsCannotLoadPlugin, u"Cannot load plugin %s: %s", nullptr);
     add(rsCannotSavePicture, u"Cannot save the picture to %s: %s", nullptr);
+    add(rsCannotConvertFile, u"Cannot convert file: %s", nullptr);
+    add(rsConvertingFile, u"Converting %s with LibreOffice...", nullptr);
+    add(rsCancelCaption, u"Cancel", nullptr);
+    add(rsNoOfficeConverter,
+        u"Office documents are shown through LibreOffice, which is not installed. Install the packages "
+        u"libreoffice-writer-nogui, libreoffice-calc-nogui and libreoffice-impress-nogui.",
+        nullptr);
     return t;
 }
 

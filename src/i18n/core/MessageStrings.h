@@ -38,6 +38,10 @@ enum TResStringId : int32_t {
     rsCannotStartProgram,   // "Cannot start %s" (the program)
     rsCannotLoadPlugin,     // "Cannot load plugin %s: %s" (the library, the loader's reason)
     rsCannotSavePicture,    // "Cannot save the picture to %s: %s" (file, reason)
+    rsCannotConvertFile,    // "Cannot convert file: %s" (the office document)
+    rsConvertingFile,       // "Converting %s with LibreOffice..." (its name)
+    rsCancelCaption,        // "Cancel"
+    rsNoOfficeConverter,    // office documents need LibreOffice: which packages to install
 };
 
 // The process-wide message-string translations (the localizer loads them).

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "i18n/core/MessageStrings.h"
 #include "text/core/VuxFileTests.h"
+#include "text/core/VuxSProc.h"
 
 const char* const kOfficeExtensions =
     "doc,dot,docx,xls,xlt,xlsx,pot,pps,ppz,ppt,pptx,wbk,wps,odt,ods,odp,odg,odf,odm,ott,oth,ots,otg,otp,sxw,sxc,sxg,"
@@ -72,9 +74,22 @@ QString TOfficeConverter::Program()
 
 QString TOfficeConverter::MissingMessage()
 {
-    return QStringLiteral(
-        "Office documents are shown through LibreOffice, which is not installed. Install the packages "
-        "libreoffice-writer-nogui, libreoffice-calc-nogui and libreoffice-impress-nogui.");
+    return QString::fromStdU16String(LoadResString(rsNoOfficeConverter));
+}
+
+QString TOfficeConverter::CannotConvertMessage(const QString& fileName)
+{
+    return QString::fromStdU16String(SubstPercentS(LoadResString(rsCannotConvertFile), {fileName.toStdU16String()}));
+}
+
+QString TOfficeConverter::ConvertingMessage(const QString& fileName)
+{
+    return QString::fromStdU16String(SubstPercentS(LoadResString(rsConvertingFile), {fileName.toStdU16String()}));
+}
+
+QString TOfficeConverter::CancelCaption()
+{
+    return QString::fromStdU16String(LoadResString(rsCancelCaption));
 }
 
 bool TOfficeConverter::Running() const
@@ -138,5 +153,5 @@ void TOfficeConverter::Done(int exitCode, QProcess::ExitStatus status)
         ok = QFile::rename(output, target_);
     }
     work_.reset();
-    emit Finished(ok, ok ? target_ : QStringLiteral("Cannot convert file: %1").arg(source_));
+    emit Finished(ok, ok ? target_ : CannotConvertMessage(source_));
 }

@@ -38,6 +38,12 @@ public:
 
     // What the user is told when Program() is empty.
     static QString MissingMessage();
+    // "Cannot convert file: %s" for `fileName`.
+    static QString CannotConvertMessage(const QString& fileName);
+    // The progress window's text while `fileName` is converted, and its
+    // button. All of these come from the language file's message strings.
+    static QString ConvertingMessage(const QString& fileName);
+    static QString CancelCaption();
 
     // Starts converting `fileName`; Finished follows (also on failure). A
     // conversion still running is cancelled first. False (and no signal)

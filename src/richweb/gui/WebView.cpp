@@ -132,15 +132,15 @@ void TVuWebBrowser::ConvertAndShow(const QString& fileName, bool wait)
         });
     }
     if (!converter_->Start(fileName)) {
-        ShowMessage(QStringLiteral("Cannot convert file: %1").arg(fileName));
+        ShowMessage(TOfficeConverter::CannotConvertMessage(fileName));
         return;
     }
     // Nothing is complete until the PDF has been made and shown.
     readyState_ = 1;
     requested_ = QUrl();
     pdf_ = true;
-    progress_ = new QProgressDialog(QStringLiteral("Converting %1 with LibreOffice...").arg(QFileInfo(fileName).fileName()),
-                                    QStringLiteral("Cancel"), 0, 0, this);
+    progress_ = new QProgressDialog(TOfficeConverter::ConvertingMessage(QFileInfo(fileName).fileName()),
+                                    TOfficeConverter::CancelCaption(), 0, 0, this);
     progress_->setWindowTitle(QStringLiteral("Peekwell"));
     progress_->setWindowModality(Qt::WindowModal);
     progress_->setMinimumDuration(400);
