@@ -15,6 +15,13 @@ class TVideoSurface final : public QWidget {
 public:
     TVideoSurface(QWidget* parent, void (*closePlayer)()) : QWidget(parent), closePlayer_(closePlayer) {}
     ~TVideoSurface() override { closePlayer_(); }
+    // The library's player draws this window; Qt paints nothing on it and
+    // so needs no paint engine (asked for one, a plain widget painting on
+    // screen would complain on every paint).
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
 
 private:
     void (*closePlayer_)();

@@ -9,6 +9,18 @@
 
 namespace {
 
+// The native window mpv draws the picture into. Qt paints nothing on it and
+// so needs no paint engine (asked for one, a plain widget painting on
+// screen would complain on every paint).
+class TNativeVideoSurface final : public QWidget {
+public:
+    explicit TNativeVideoSurface(QWidget* parent) : QWidget(parent) {}
+    QPaintEngine* paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 bool PictureOff()
 {
     for (const auto& [name, value] : media::EnvironmentMpvOptions())
@@ -115,7 +127,7 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
     media::TMpvOptions options;
     if (picture && x11) {
         // mpv draws into this native window; it must know it when it starts.
-        surface_ = new QWidget(this);
+        surface_ = new TNativeVideoSurface(this);
         surface_->setAttribute(Qt::WA_NativeWindow);
         surface_->setAttribute(Qt::WA_PaintOnScreen);
         surface_->setAttribute(Qt::WA_NoSystemBackground);
