@@ -235,11 +235,11 @@ void TForm1::IdleCursorStep(const QPoint& cursor, QWidget* underCursor, qint64 n
     // between two looks two seconds apart.
     if (nowMs - lastIdleCheck_ >= 2000) {
         lastIdleCheck_ = nowMs;
-        QWidget* atViewer = viewer->childAt(1, 1);
-        if (!atViewer)
-            atViewer = viewer;
+        QWidget* viewerCorner = viewer->childAt(1, 1);
+        if (!viewerCorner)
+            viewerCorner = viewer;
         if (cursor == SampledCursorPos && CursorShown && mediapanel1->isHidden() && !ToolbarShown &&
-            underCursor == atViewer)
+            underCursor == viewerCorner)
             SetCursorShown(false);
     }
     SampledCursorPos = cursor;
