@@ -1,5 +1,7 @@
 #include "app/core/DesktopEntries.h"
 
+#include "app/core/AppLocations.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -100,12 +102,12 @@ std::vector<std::string> EnvDirs(const char* var, const std::string& fallback)
     return dirs;
 }
 
+// The XDG base folder `var` (or `below` the home folder), ending with "/";
+// empty when there is no home folder.
 std::string HomeDir(const char* var, const char* below)
 {
-    if (const char* v = std::getenv(var); v && *v == '/')
-        return std::string(v) + (std::string(v).back() == '/' ? "" : "/");
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) + "/" + below : std::string();
+    const std::string dir = XdgBaseFolder(var, below, ProcessEnvironment());
+    return dir.empty() || dir.back() == '/' ? dir : dir + "/";
 }
 
 bool ProgramExists(const std::string& program)
@@ -172,7 +174,7 @@ bool ParseDesktopEntry(std::string_view text, const std::vector<std::string>& la
 std::vector<std::string> DataDirs()
 {
     std::vector<std::string> dirs;
-    if (std::string home = HomeDir("XDG_DATA_HOME", ".local/share/"); !home.empty())
+    if (std::string home = HomeDir("XDG_DATA_HOME", ".local/share"); !home.empty())
         dirs.push_back(home);
     for (const std::string& d : EnvDirs("XDG_DATA_DIRS", "/usr/local/share/:/usr/share/"))
         dirs.push_back(d);
@@ -182,7 +184,7 @@ std::vector<std::string> DataDirs()
 std::vector<std::string> ConfigDirs()
 {
     std::vector<std::string> dirs;
-    if (std::string home = HomeDir("XDG_CONFIG_HOME", ".config/"); !home.empty())
+    if (std::string home = HomeDir("XDG_CONFIG_HOME", ".config"); !home.empty())
         dirs.push_back(home);
     for (const std::string& d : EnvDirs("XDG_CONFIG_DIRS", "/etc/xdg/"))
         dirs.push_back(d);

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/core/AppLocations.h"
 #include "text/core/AtomicFile.h"
 
 namespace {
@@ -143,24 +143,7 @@ std::string KeyFileString(const std::string& value)
 
 std::string ShellDataHome()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string home;
-    if (xdg && xdg[0] == '/') {
-        home = xdg;
-    } else {
-        const char* h = std::getenv("HOME");
-        if (h && h[0] == '/') {
-            home = h;
-        } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-            home = pw->pw_dir;
-        }
-        while (!home.empty() && home.back() == '/')
-            home.pop_back();
-        home += "/.local/share";
-    }
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    return home;
+    return XdgBaseFolder("XDG_DATA_HOME", ".local/share", ProcessEnvironment());
 }
 
 std::string DesktopExecArgument(const std::string& argument, bool doublePercent)
