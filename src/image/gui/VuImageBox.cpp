@@ -46,6 +46,8 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
 
     image_ = new TVuImage(viewport());
     image_->SetAutoSize(false);
+    image_->SetIncrementalDisplay(true);
+    image_->OnProgress = [this] { viewport()->update(); };
     image_->OnMouseDown = [this](QMouseEvent* e) { ImageMouseDown(e); };
     image_->OnMouseMove = [this](QMouseEvent* e) { ImageMouseMove(e); };
     image_->OnMouseUp = [this](QMouseEvent* e) { ImageMouseUp(e); };
@@ -71,6 +73,7 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
         });
 
     loader_.OnResult = [this](const TPictureReadResult& r, bool final) { PictureArrived(r, final); };
+    loader_.OnProgress = [this](const TPictureProgressStep& step) { PictureProgress(step); };
 }
 
 TVuImageBox::~TVuImageBox()
@@ -286,10 +289,41 @@ QString TVuImageBox::LoadPicture(const QString& fileName, const TVuPicture* pict
     return {};
 }
 
+void TVuImageBox::PictureProgress(const TPictureProgressStep& step)
+{
+    if (loadingFile_.isEmpty())
+        return;
+    const TVuPicture partial = TVuPicture::Partial(step, loadingClass_, loadingFile_);
+    if (partial.IsEmpty())
+        return;
+    if (image_->IncrementalDisplay() && (image_->Picture().IsEmpty() || partial.Width() != sourceWidth_ ||
+                                         partial.Height() != sourceHeight_)) {
+        // The first step places the picture as its arrival would, so the
+        // rows are painted where the picture will be.
+        sourceWidth_ = partial.Width();
+        sourceHeight_ = partial.Height();
+        zoom_ = 100;
+        LayoutImage(true);
+    }
+    image_->ProgressStep(partial);
+}
+
 void TVuImageBox::PictureArrived(const TPictureReadResult& result, bool)
 {
     const TVuPicture& shown = image_->Picture();
-    const bool fullOfPreview = result.error.isEmpty() && !shown.IsEmpty() && shown.IsPreview() &&
+    if (result.error.isEmpty() && shown.IsPartial() && shown.FileName() == loadingFile_) {
+        TVuPicture whole = TVuPicture::FromResult(result, loadingClass_, loadingFile_);
+        if (!whole.IsEmpty() && whole.Size() == shown.Size()) {
+            // The picture that was drawn as it decoded is complete: laid out
+            // already, so the view stays where the user may have moved it.
+            edits_ = TVuImageEdits();
+            image_->SetPicture(whole);
+            if (OnLoaded)
+                OnLoaded(QString());
+            return;
+        }
+    }
+    const bool fullOfPreview = result.error.isEmpty() && !shown.IsEmpty() && shown.IsPreview() && !shown.IsPartial() &&
                                shown.FileName() == loadingFile_ && result.fullSize.isEmpty() &&
                                result.image.size() == shown.Size();
     if (fullOfPreview) {
@@ -362,7 +396,12 @@ bool TVuImageBox::ApplyImageOp(int op, TColor background)
 
 QString TVuImageBox::SavePicture(const QString& fileName)
 {
+    // Only a whole picture is written: a decode still running is waited for.
+    if (image_->Picture().IsPartial())
+        WaitForPicture();
     const TVuPicture& p = image_->Picture();
+    if (p.IsPartial())
+        return QStringLiteral("The picture is still being read");
     if (p.IsEmpty())
         return {};
     return SavePictureFile(fileName, p.Image(), edits_, p.OrientationApplied() ? p.Orientation() : 1);
@@ -524,3 +563,4 @@ void RegisterImageViewMaker(TVuSubViewMakers& makers)
 {
     makers.image = [](QWidget* parent) -> std::unique_ptr<TVuImageView> { return std::make_unique<TVuImageBox>(parent); };
 }
+
