@@ -206,6 +206,13 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
     const bool byScans = progress && progress->due && progress->scanBuffer && progress->scan &&
                          jpeg_has_multiple_scans(&cinfo);
     cinfo.buffered_image = byScans ? TRUE : FALSE;
+    // The coarse pictures between scans are drawn plain: smoothing their
+    // blocks would cost several times the decode of a step. The final pass
+    // smooths as a decode without steps does (it matters only where a
+    // damaged file lacks the last scans).
+    const boolean smoothing = cinfo.do_block_smoothing;
+    if (byScans)
+        cinfo.do_block_smoothing = FALSE;
     jpeg_start_decompress(&cinfo);
     state_->started = true;
     if (cmyk)
@@ -235,6 +242,7 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
             progress->scan();
         }
         if (whole) {
+            cinfo.do_block_smoothing = smoothing;
             jpeg_start_output(&cinfo, cinfo.input_scan_number);
             whole = ReadRows(pixels, stride, cancelled, nullptr, rows);
             if (whole && cinfo.output_scanline >= cinfo.output_height)
