@@ -224,4 +224,3 @@ bool TPictureLoader::WaitForFinal(int timeoutMs)
     }
     return !Busy();
 }
-

@@ -226,4 +226,3 @@ void TVuImage::mouseReleaseEvent(QMouseEvent* event)
     if (OnMouseUp)
         OnMouseUp(event);
 }
-

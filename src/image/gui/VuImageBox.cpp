@@ -47,7 +47,9 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
     image_ = new TVuImage(viewport());
     image_->SetAutoSize(false);
     image_->SetIncrementalDisplay(true);
-    image_->OnProgress = [this] { viewport()->update(); };
+    // A progress step invalidates the box around the picture; the picture
+    // itself was just painted by the control, so it is not painted twice.
+    image_->OnProgress = [this] { viewport()->update(QRegion(viewport()->rect()) - image_->geometry()); };
     image_->OnMouseDown = [this](QMouseEvent* e) { ImageMouseDown(e); };
     image_->OnMouseMove = [this](QMouseEvent* e) { ImageMouseMove(e); };
     image_->OnMouseUp = [this](QMouseEvent* e) { ImageMouseUp(e); };
@@ -563,4 +565,3 @@ void RegisterImageViewMaker(TVuSubViewMakers& makers)
 {
     makers.image = [](QWidget* parent) -> std::unique_ptr<TVuImageView> { return std::make_unique<TVuImageBox>(parent); };
 }
-
