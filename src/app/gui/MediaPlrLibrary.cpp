@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <cstring>
 
+#include "text/gui/VuFileNames.h"
+
 namespace {
 
 // The window the library's player draws into. Before its X11 window goes
@@ -147,7 +149,7 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
         surface_->raise();
         wid = static_cast<uintptr_t>(surface_->winId());
     }
-    const QByteArray name = fileName.toUtf8();
+    const QByteArray name = FileNameBytes(fileName);
     char buffer[256];
     if (name.size() <= 255) {
         unsigned char pascal[256];

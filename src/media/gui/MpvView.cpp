@@ -7,6 +7,8 @@
 #include <QOpenGLWidget>
 #include <QResizeEvent>
 
+#include "text/gui/VuFileNames.h"
+
 namespace {
 
 // The native window mpv draws the picture into. Qt paints nothing on it and
@@ -149,7 +151,7 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
             if (!pendingFile_.isEmpty()) {
                 const QString file = pendingFile_;
                 pendingFile_.clear();
-                engine_->Load(file.toStdString(), 0, pendingPlay_);
+                engine_->Load(FileNameStdBytes(file), 0, pendingPlay_);
             }
         };
         surface_ = glSurface_;
@@ -180,7 +182,8 @@ void TMpvView::Load(const QString& fileName, bool play)
     if (!engine_)
         return;
     failed_ = false;
-    const std::string path = fileName.toUtf8().toStdString();
+    // mpv opens the name as the bytes it is given.
+    const std::string path = FileNameStdBytes(fileName);
     if (glSurface_ && !glSurface_->Ready()) {
         // mpv needs the render context before the picture starts.
         pendingFile_ = fileName;
