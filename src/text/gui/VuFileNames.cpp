@@ -130,6 +130,34 @@ std::vector<TFolderEntry> ReadFolderEntries(const QString& folder)
     return entries;
 }
 
+QStringList ReadSubfolderNames(const QString& folder)
+{
+    QStringList names;
+    const QByteArray bytes = FileNameBytes(folder);
+    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view own(e->d_name);
+        if (own == "." || own == "..")
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st{};
+            isDir = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            names << FileNameFromBytes(own);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 QUrl FileNameUrl(const QString& name)
 {
     const QByteArray path = FileNameBytes(name);
