@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "media/gui/GlVideoWindow.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
             wid = static_cast<uintptr_t>(surface_->winId());
         }
     }
-    const QByteArray name = fileName.toUtf8();
+    const QByteArray name = FileNameBytes(fileName);
     char buffer[256];
     if (name.size() <= 255) {
         unsigned char pascal[256];

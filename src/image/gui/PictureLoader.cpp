@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "image/core/JpegDecoder.h"
+#include "text/gui/VuFileNames.h"
 
 struct TPictureLoader::Job {
     QString fileName;
@@ -69,9 +70,9 @@ void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSi
         promise.addResult(std::move(full));
 }
 
-bool SameFileState(const QFileInfo& info, qint64 size, const QDateTime& modified)
+bool SameFileState(const TFileNameInfo& info, qint64 size, const QDateTime& modified)
 {
-    return info.exists() && info.size() == size && info.lastModified() == modified;
+    return info.exists && info.size == size && info.modified == modified;
 }
 
 }  // namespace
@@ -84,9 +85,9 @@ std::unique_ptr<TPictureLoader::Job> TPictureLoader::Start(const QString& fileNa
 {
     auto job = std::make_unique<Job>();
     job->fileName = fileName;
-    const QFileInfo info(fileName);
-    job->fileSize = info.size();
-    job->modified = info.lastModified();
+    const TFileNameInfo info = StatFileName(fileName);
+    job->fileSize = info.size;
+    job->modified = info.modified;
     job->watcher = std::make_unique<QFutureWatcher<TPictureReadResult>>();
     Job* raw = job.get();
     connect(job->watcher.get(), &QFutureWatcherBase::resultReadyAt, this, [this, raw](int index) { Arrived(raw, index); });
@@ -129,7 +130,7 @@ void TPictureLoader::Deliver(Job* job, size_t index)
 void TPictureLoader::Load(const QString& fileName, QSize hint)
 {
     current_.reset();
-    if (ahead_ && ahead_->fileName == fileName && SameFileState(QFileInfo(fileName), ahead_->fileSize, ahead_->modified)) {
+    if (ahead_ && ahead_->fileName == fileName && SameFileState(StatFileName(fileName), ahead_->fileSize, ahead_->modified)) {
         current_ = std::move(ahead_);
         Job* job = current_.get();
         while (job == current_.get() && job->delivered < job->results.size())

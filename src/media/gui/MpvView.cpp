@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "media/gui/GlVideoWindow.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ void TMpvView::Load(const QString& fileName, bool play)
         pendingPlay_ = play;
         return;
     }
-    engine_->Load(fileName.toUtf8().toStdString(), 0, play);
+    // mpv opens the name as the bytes it is given.
+    engine_->Load(FileNameStdBytes(fileName), 0, play);
 }
 
 bool TMpvView::AttachGl()
@@ -165,7 +167,7 @@ void TMpvView::TakeState()
     if (!pendingFile_.isEmpty() && AttachGl()) {
         const QString file = pendingFile_;
         pendingFile_.clear();
-        engine_->Load(file.toUtf8().toStdString(), 0, pendingPlay_);
+        engine_->Load(FileNameStdBytes(file), 0, pendingPlay_);
     }
     const media::TMpvEngine::TState s = engine_->State();
     emit StateChanged();
