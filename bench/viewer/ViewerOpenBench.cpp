@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileSystemModel>
 #include <QListView>
 #include <QTest>
 
@@ -27,6 +26,7 @@
 #include <unistd.h>
 
 #include "app/gui/Form1.h"
+#include "app/gui/FolderListModel.h"
 #include "app/gui/ShellListView.h"
 #include "app/gui/ThumbnailModel.h"
 #include "binhex/gui/VuBinHex.h"
@@ -118,7 +118,7 @@ public:
     QModelIndex ItemOf(const QString& path)
     {
         ThumbnailModel* model = form_->listview->Model();
-        auto* fs = qobject_cast<QFileSystemModel*>(model->sourceModel());
+        auto* fs = qobject_cast<TFolderListModel*>(model->sourceModel());
         QModelIndex index;
         WaitFor([&] {
             index = model->mapFromSource(fs->index(path));

@@ -177,5 +177,8 @@ TEST_F(FormsLanguage, EveryTextComesFromTheLanguageFileAndFitsItsControl)
                 untranslated << it.key() + " = " + it.value();
         EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join('\n').toStdString();
         EXPECT_EQ(texts.value("Form1/viewer/textview/popupmenu/TextCopy:Caption", "?"), "Копировать");
+        // The rich text view is made on first need; its menu is there from the start.
+        EXPECT_EQ(texts.value("Form1/viewer/richmenu/RichCopy:Caption", "?"), "Копировать");
+        EXPECT_EQ(texts.value("Form1/viewer/richmenu/RichSelectAll:Caption", "?"), "Выделить всё");
     }
 }

@@ -1,10 +1,11 @@
 #include "app/gui/DropFiles.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
+
+#include "text/gui/VuFileNames.h"
 
 TDropFiles::TDropFiles(QWidget* window) : QObject(window), window_(window)
 {
@@ -20,8 +21,9 @@ QStringList TDropFiles::DroppedFiles(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isDir())
+        // The URL's own bytes: toLocalFile loses a name that is not UTF-8.
+        const QString path = FileNameOfUrl(url);
+        if (path.isEmpty() || StatFileName(path).isDir)
             continue;
         files << path;
     }

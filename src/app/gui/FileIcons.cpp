@@ -21,10 +21,10 @@ bool Usable(const QIcon& icon)
 
 // The type of a file by its name: the extension (or a well-known whole
 // name), never its contents.
-QMimeType MimeByName(const QFileInfo& info)
+QMimeType MimeByName(const QString& fileName)
 {
     static const QMimeDatabase db;
-    return db.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    return db.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
 }
 
 }  // namespace
@@ -46,7 +46,12 @@ QIcon FileIcons::icon(const QFileInfo& info) const
         const QIcon themed = QIcon::fromTheme(QStringLiteral("folder"));
         return Usable(themed) ? themed : Fallback(true);
     }
-    const QMimeType mime = MimeByName(info);
+    return FileIcon(info.fileName());
+}
+
+QIcon FileIcons::FileIcon(const QString& fileName) const
+{
+    const QMimeType mime = MimeByName(fileName);
     QMutexLocker lock(&mutex_);
     auto found = byMime_.constFind(mime.name());
     if (found != byMime_.constEnd())
@@ -64,7 +69,17 @@ QString FileIcons::type(const QFileInfo& info) const
 {
     if (info.isDir())
         return QFileIconProvider::type(info);
-    return MimeByName(info).comment();
+    return FileType(info.fileName());
+}
+
+QString FileIcons::FileType(const QString& fileName) const
+{
+    return FileTypeOfName(fileName);
+}
+
+QString FileTypeOfName(const QString& fileName)
+{
+    return MimeByName(fileName).comment();
 }
 
 void UseFallbackIconTheme()

@@ -22,11 +22,19 @@ public:
     QIcon icon(const QFileInfo& info) const override;
     // The MIME type's description for a file, by its name only.
     QString type(const QFileInfo& info) const override;
+    // The same for a file known by its name alone (any form of it, a name
+    // that is not UTF-8 included): nothing is asked of the disk.
+    QIcon FileIcon(const QString& fileName) const;
+    QString FileType(const QString& fileName) const;
 
 private:
     mutable QMutex mutex_;
     mutable QHash<QString, QIcon> byMime_;  // MIME name -> icon, looked up once
 };
+
+// The MIME description of a file by its name (the extension), for any
+// thread.
+QString FileTypeOfName(const QString& fileName);
 
 // Names a fallback icon theme when the desktop sets none, so that MIME
 // icons are found also on a bare X server. Call once after the application

@@ -31,6 +31,7 @@
 #include "app/gui/SpeedButton.h"
 #include "i18n/core/MessageStrings.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuFileNames.h"
 #include "text/gui/VuMessageBox.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
@@ -41,9 +42,11 @@ constexpr int kRowHeight = 22;
 constexpr int kPanelWidth = 110;
 constexpr int kImagePanelWidth = 132;
 
+// A file name's bytes (text/gui/VuFileNames.h), for the system and the
+// plain-C++ parts; for a UTF-8 name its UTF-8.
 std::string Utf8(const QString& s)
 {
-    return s.toUtf8().toStdString();
+    return FileNameStdBytes(s);
 }
 
 QString FromUtf8(const std::string& s)
@@ -96,19 +99,17 @@ QString FolderOf(const QString& name)
 
 bool IsExistingFile(const QString& name)
 {
-    const QFileInfo info(name);
-    return info.exists() && !info.isDir();
+    return IsExistingFileName(name);
 }
 
 // What a shortcut or a symbolic link points to; empty when `name` is
 // neither or its target cannot be told.
 QString LinkTarget(const QString& name)
 {
-    const QFileInfo info(name);
-    if (info.isSymbolicLink())
-        return info.canonicalFilePath();
+    if (StatFileName(name).isSymLink)
+        return CanonicalFileName(name);
     if (IsShortcutName(name))
-        return FromUtf8(LnkTarget(Utf8(name)));
+        return FileNameFromBytes(LnkTarget(Utf8(name)));
     return {};
 }
 
@@ -117,11 +118,11 @@ QString LinkTarget(const QString& name)
 // aside; names equal but for case keep a fixed order.
 QStringList FolderFilesOf(const QString& folder)
 {
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // Read through the names' bytes: a name that is not UTF-8 is stepped to too.
     QStringList files;
-    for (const QFileInfo& e : entries)
-        files << folder + e.fileName();
+    for (const TFolderEntry& e : ReadFolderEntries(folder))
+        if (e.isFile)
+            files << folder + e.name;
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(files.begin(), files.end(), [&collator](const QString& a, const QString& b) {
@@ -322,7 +323,7 @@ void TForm1::StartExternalMedia(const QString& name)
     volumepos->setValue(media_->getWaveOutVolume());
     playpause->click();
     timer1->start();
-    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + name);
+    setWindowTitle(QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + DisplayFileName(name));
 }
 
 void TForm1::FreeStreamOfMediaFile()
@@ -418,7 +419,7 @@ void TForm1::copybtnClick()
     if (CurrentFile.isEmpty())
         return;
     copydlg->setDirectory(QFileInfo(CurrentFile).absolutePath());
-    copydlg->selectFile(QFileInfo(CurrentFile).fileName());
+    copydlg->selectFile(DisplayFileName(QFileInfo(CurrentFile).fileName()));
     if (copydlg->exec() != QDialog::Accepted || copydlg->selectedFiles().isEmpty())
         return;
     const QString target = copydlg->selectedFiles().first();
@@ -481,7 +482,7 @@ void TForm1::viewerFileLoad()
     ToolButton(QStringLiteral("btnprint"))->setEnabled(true);
     ToolButton(QStringLiteral("btnview"))->setEnabled(true);
 
-    QString title = QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + ListedFile;
+    QString title = QString::fromUtf8(kCaption) + QStringLiteral(" -- ") + DisplayFileName(ListedFile);
     if (viewer->Mode() == vmodeWLX)
         title += QStringLiteral(" [") + viewer->PluginName() + QStringLiteral("]");
     setWindowTitle(title);

@@ -4,17 +4,29 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <cstring>
+
+#include "media/gui/GlVideoWindow.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
-// The window the library's player draws into. Before its X11 window goes
-// (with the viewer, at close) the player core is shut down, or mpv would
-// draw into a window that no longer exists.
+// The window the library's player draws into: on X11 this native window
+// itself, elsewhere an OpenGL window filling it (`gl`). Before it goes
+// (with the viewer, at close) the player stops drawing, or mpv would draw
+// into a window or OpenGL context that no longer exists.
 class TVideoSurface final : public QWidget {
 public:
     TVideoSurface(QWidget* parent, void (*closePlayer)()) : QWidget(parent), closePlayer_(closePlayer) {}
-    ~TVideoSurface() override { closePlayer_(); }
+    ~TVideoSurface() override
+    {
+        if (gl)
+            gl->Detach();
+        closePlayer_();
+    }
+    TGlVideoWindow* gl = nullptr;
+    QWidget* glWidget = nullptr;
     // The library's player draws this window; Qt paints nothing on it and
     // so needs no paint engine (asked for one, a plain widget painting on
     // screen would complain on every paint).
@@ -22,9 +34,45 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (glWidget)
+            glWidget->setGeometry(rect());
+    }
 
 private:
     void (*closePlayer_)();
+};
+
+// The library's player drawing through the surface's OpenGL context.
+class TLibraryRenderer final : public TGlVideoRenderer {
+public:
+    using TAttach = uint8_t (*)(void* (*)(void*, const char*), void*, void (*)(void*), void*);
+    TLibraryRenderer(TAttach attach, void (*render)(int32_t, int32_t, int32_t), void (*detach)(),
+                     int32_t (*error)(char*, int32_t))
+        : attach_(attach), render_(render), detach_(detach), error_(error)
+    {
+    }
+    bool Attach(media::TMpvRender::TGetProc getProc, void* getProcCtx, media::TMpvRender::TUpdate update,
+                void* updateCtx, std::string* error) override
+    {
+        if (attach_(getProc, getProcCtx, update, updateCtx))
+            return true;
+        char text[512];
+        error_(text, sizeof text);
+        if (error)
+            *error = text;
+        return false;
+    }
+    void Render(int fbo, int width, int height) override { render_(fbo, width, height); }
+    void Detach() override { detach_(); }
+
+private:
+    TAttach attach_;
+    void (*render_)(int32_t, int32_t, int32_t);
+    void (*detach_)();
+    int32_t (*error_)(char*, int32_t);
 };
 
 template <class T>
@@ -76,8 +124,20 @@ TMediaPlrLibrary::TMediaPlrLibrary(const QString& folder)
         dlclose(lib);
         return;
     }
+    // Drawing without a window: a library without it still plays, with
+    // pictures only where windows can be handed over (X11).
+    QString none;
+    if (!Bind(lib, a.attachMediaRenderer, "attachMediaRenderer", none) ||
+        !Bind(lib, a.renderMediaFrame, "renderMediaFrame", none) ||
+        !Bind(lib, a.detachMediaRenderer, "detachMediaRenderer", none))
+        a.attachMediaRenderer = nullptr;
     a.lib = lib;
     api_ = a;
+}
+
+TGlVideoWindow* TMediaPlrLibrary::GlWindow() const
+{
+    return surface_ ? glWindow_ : nullptr;
 }
 
 TMediaPlrLibrary::~TMediaPlrLibrary()
@@ -129,25 +189,46 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
     if (!Loaded())
         return;
     uintptr_t wid = 0;
-    if (window && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const bool gl = UseGlVideo();
+    if (window && (!gl || api_.attachMediaRenderer)) {
         if (!surface_ || surface_->parentWidget() != window) {
             delete surface_.data();
-            surface_ = new TVideoSurface(window, api_.closeMediaPlayer);
-            surface_->setObjectName(QStringLiteral("mediasurface"));
-            surface_->setAttribute(Qt::WA_NativeWindow);
-            surface_->setAttribute(Qt::WA_PaintOnScreen);
-            surface_->setAttribute(Qt::WA_NoSystemBackground);
-            surface_->setMouseTracking(true);
-            QPalette pal = surface_->palette();
+            auto* surface = new TVideoSurface(window, api_.closeMediaPlayer);
+            surface->setObjectName(QStringLiteral("mediasurface"));
+            surface->setAttribute(Qt::WA_NativeWindow);
+            surface->setMouseTracking(true);
+            QPalette pal = surface->palette();
             pal.setColor(QPalette::Window, Qt::black);
-            surface_->setPalette(pal);
+            surface->setPalette(pal);
+            if (gl) {
+                surface->setAutoFillBackground(true);
+                surface->gl = new TGlVideoWindow(std::make_unique<TLibraryRenderer>(
+                    api_.attachMediaRenderer, api_.renderMediaFrame, api_.detachMediaRenderer,
+                    api_.getMediaStreamError));
+                surface->glWidget = MakeGlVideoWidget(surface->gl, surface);
+            } else {
+                surface->setAttribute(Qt::WA_PaintOnScreen);
+                surface->setAttribute(Qt::WA_NoSystemBackground);
+            }
+            surface_ = surface;
+            glWindow_ = surface->gl;
         }
         surface_->setGeometry(window->rect());
         surface_->show();
         surface_->raise();
-        wid = static_cast<uintptr_t>(surface_->winId());
+        if (glWindow_) {
+            static_cast<TVideoSurface*>(surface_.data())->glWidget->setGeometry(surface_->rect());
+            static_cast<TVideoSurface*>(surface_.data())->glWidget->winId();
+            QString error;
+            // The player draws through the window's OpenGL from this file
+            // on; without OpenGL the file still plays, without a picture.
+            if (!glWindow_->Attach(&error))
+                qWarning("The video picture cannot be drawn: %s", qPrintable(error));
+        } else {
+            wid = static_cast<uintptr_t>(surface_->winId());
+        }
     }
-    const QByteArray name = fileName.toUtf8();
+    const QByteArray name = FileNameBytes(fileName);
     char buffer[256];
     if (name.size() <= 255) {
         unsigned char pascal[256];

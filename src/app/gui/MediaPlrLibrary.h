@@ -5,7 +5,9 @@
 //
 // The picture: on X11 the library's player draws into a native child
 // window this class lays over the window it is given (the viewer), placed
-// by setVideoPos and raised above the viewer's own views. Names of up to
+// by setVideoPos and raised above the viewer's own views. Elsewhere
+// (Wayland, or PEEKWELL_MPV_RENDER=gl) that child holds an OpenGL window
+// the program draws the library's pictures into (attachMediaRenderer). Names of up to
 // 255 UTF-8 bytes go through the length-prefixed loadMediaFile, longer
 // names through loadMediaFileUtf8.
 #pragma once
@@ -15,6 +17,8 @@
 #include <QWidget>
 
 #include "app/gui/AppSeams.h"
+
+class TGlVideoWindow;
 
 class TMediaPlrLibrary final : public TMediaLibrary {
 public:
@@ -30,6 +34,9 @@ public:
     // The widget the picture is drawn in while a stream with video is
     // shown; nullptr otherwise.
     QWidget* VideoSurface() const { return surface_; }
+    // The OpenGL window the picture is drawn in without X11 window ids;
+    // nullptr on X11 or before the first video.
+    TGlVideoWindow* GlWindow() const;
 
     void setWaveOutVolume(int volume) override;
     int getWaveOutVolume() override;
@@ -70,9 +77,14 @@ private:
         int32_t (*getMediaStreamError)(char*, int32_t) = nullptr;
         uint8_t (*MediaStreamPresented)() = nullptr;
         void (*closeMediaPlayer)() = nullptr;
+        // Optional: drawing through the program's OpenGL (all or none).
+        uint8_t (*attachMediaRenderer)(void* (*)(void*, const char*), void*, void (*)(void*), void*) = nullptr;
+        void (*renderMediaFrame)(int32_t, int32_t, int32_t) = nullptr;
+        void (*detachMediaRenderer)() = nullptr;
     };
 
     TApi api_;
     QString error_;
     QPointer<QWidget> surface_;
+    TGlVideoWindow* glWindow_ = nullptr;  // inside surface_, when drawn through OpenGL
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QScrollBar>
@@ -12,15 +11,13 @@
 #include <QTreeView>
 
 #include "app/gui/FileIcons.h"
+#include "app/gui/FolderListModel.h"
 #include "app/gui/ThumbnailModel.h"
+#include "text/gui/VuFileNames.h"
 
 TShellListView::TShellListView(QWidget* parent) : QWidget(parent)
 {
-    fs_ = new QFileSystemModel(this);
-    fs_->setFilter(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    fs_->setNameFilterDisables(false);
-    fs_->setReadOnly(true);
-    fs_->setIconProvider(&icons_);
+    fs_ = new TFolderListModel(icons_, this);
     model_ = new ThumbnailModel(fs_, this);
 
     list_ = new QListView(this);
@@ -54,7 +51,7 @@ TShellListView::TShellListView(QWidget* parent) : QWidget(parent)
         });
     // The entries of a folder come in after SetFolder; the file shown gets
     // its mark once they are there (and again when the folder is re-read).
-    connect(fs_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    connect(fs_, &TFolderListModel::directoryLoaded, this, [this](const QString& loaded) {
         if (QDir(loaded).absolutePath() == folder_)
             MarkCurrentFile();
     });
@@ -133,8 +130,8 @@ void TShellListView::SetThumbnailSize(QSize size)
 
 void TShellListView::SetFolder(const QString& folder)
 {
-    const QString absolute = QDir(folder).absolutePath();
-    if (folder.isEmpty() || !QDir(absolute).exists())
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    if (folder.isEmpty() || !StatFileName(absolute).isDir)
         return;
     folder_ = absolute;
     const QModelIndex root = model_->mapFromSource(fs_->setRootPath(folder_));

@@ -1,5 +1,6 @@
 // The file list of the main window: the files of one folder in one of the
-// four view styles, with thumbnails of pictures as a fifth look.
+// four view styles, with thumbnails of pictures as a fifth look. The files
+// come from TFolderListModel, which keeps names that are not UTF-8.
 #pragma once
 
 #include <QSize>
@@ -8,7 +9,7 @@
 #include "app/gui/FileIcons.h"
 
 class QAbstractItemView;
-class QFileSystemModel;
+class TFolderListModel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -69,7 +70,7 @@ private:
     void ScrollToCurrent();
 
     FileIcons icons_;  // outlives the model, which refers to it
-    QFileSystemModel* fs_;
+    TFolderListModel* fs_;
     ThumbnailModel* model_;
     QListView* list_;
     QTreeView* report_;

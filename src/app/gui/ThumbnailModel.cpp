@@ -1,10 +1,11 @@
 #include "app/gui/ThumbnailModel.h"
 
-#include <QFileSystemModel>
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "app/gui/FolderListModel.h"
 #include "image/gui/PictureReaders.h"
+#include "text/gui/VuFileNames.h"
 #include "image/gui/VuPicture.h"
 
 namespace {
@@ -17,7 +18,7 @@ QImage MakeThumbnail(const QString& path, QSize box)
     TPictureReadResult result = ReadPictureFile(path, box);
     if (!result.error.isEmpty())
         return QImage();
-    const TPictureFormat* format = FindPictureFormat(PictureExtension(path.toStdString()));
+    const TPictureFormat* format = FindPictureFormat(PictureExtension(FileNameStdBytes(path)));
     const TVuPicture picture = TVuPicture::FromResult(std::move(result), format->readerClass, path);
     if (picture.IsEmpty())
         return QImage();
@@ -37,7 +38,7 @@ bool LooksLikeImage(const QString& path)
 
 }  // namespace
 
-ThumbnailModel::ThumbnailModel(QFileSystemModel* source, QObject* parent)
+ThumbnailModel::ThumbnailModel(TFolderListModel* source, QObject* parent)
     : QIdentityProxyModel(parent), fsModel_(source), cache_(400)
 {
     setSourceModel(source);

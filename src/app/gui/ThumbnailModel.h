@@ -1,4 +1,4 @@
-// Thumbnails for the file list: a proxy over the file system model whose
+// Thumbnails for the file list: a proxy over the folder model whose
 // pictures of image files are made on worker threads and swapped in when
 // ready. Decoding runs off the user-interface thread into a QImage; only
 // the ready image becomes a pixmap, on the user-interface thread.
@@ -11,13 +11,13 @@
 #include <QSize>
 #include <QThreadPool>
 
-class QFileSystemModel;
+class TFolderListModel;
 
 class ThumbnailModel : public QIdentityProxyModel {
     Q_OBJECT
 
 public:
-    explicit ThumbnailModel(QFileSystemModel* source, QObject* parent = nullptr);
+    explicit ThumbnailModel(TFolderListModel* source, QObject* parent = nullptr);
     ~ThumbnailModel() override;
 
     // With thumbnails on, image files show a picture of themselves scaled
@@ -42,7 +42,7 @@ private:
     void Request(const QString& path) const;
     void Deliver(const QString& path, const QImage& image, int generation);
 
-    QFileSystemModel* fsModel_;
+    TFolderListModel* fsModel_;
     bool enabled_ = false;
     QSize size_{100, 100};
     int generation_ = 0;  // bumped when made pictures no longer fit

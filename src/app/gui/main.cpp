@@ -21,6 +21,7 @@
 #include "richweb/gui/WebView.h"
 #include "media/gui/MediaPlayers.h"
 #include "text/gui/VuMessageBox.h"
+#include "text/gui/VuFileNames.h"
 #include "viewer/gui/VuSubViews.h"
 
 namespace {
@@ -102,8 +103,9 @@ int main(int argc, char** argv)
     TFreeLocalizerSeam localizerSeam(localizer);
 
     TForm1Options options;
+    // argv's own bytes: Qt's decoded arguments lose a name that is not UTF-8.
     for (const std::string& file : line.files)
-        options.parameters << QString::fromLocal8Bit(file.data(), static_cast<qsizetype>(file.size()));
+        options.parameters << FileNameFromBytes(file);
     options.useCommandLine = false;
     options.appDir = QString::fromStdString(where.programDir);
     options.settingsDir = QString::fromStdString(where.settingsDir);

@@ -3,6 +3,7 @@
 #include "binhex/core/VuBinHexScrollBars.h"
 #include "binhex/gui/VuScrollCursors.h"
 #include "text/gui/VuSystemColors.h"
+#include "text/gui/VuFileNames.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -70,7 +71,7 @@ TVuBinHex::~TVuBinHex() = default;
 
 bool TVuBinHex::OpenFile(const QString& fileName, bool redraw)
 {
-    const std::string name = fileName.toStdString();
+    const std::string name = FileNameStdBytes(fileName);
     if (name == model_.FileName() && (model_.SourceKind() == vsrcFile || name.empty()))
         return true;
     StopWatching();

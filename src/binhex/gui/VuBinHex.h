@@ -19,6 +19,7 @@
 #include "binhex/core/VuStrPositions.h"
 #include "binhex/gui/VuFileNotifier.h"
 #include "binhex/gui/VuQtCanvas.h"
+#include "text/gui/VuFileNames.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -49,7 +50,7 @@ public:
     bool OpenStream(TVuStream* stream);
     // Empties the view (the file name stays until OpenFile("")).
     void CloseSource();
-    QString FileName() const { return QString::fromStdString(model_.FileName()); }
+    QString FileName() const { return FileNameFromBytes(model_.FileName()); }
 
     // --- Mode and encoding ------------------------------------------------------
 

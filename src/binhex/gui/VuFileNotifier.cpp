@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include "text/gui/VuFileNames.h"
+
 TVuFileNotification::TVuFileNotification(QObject* parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
@@ -40,8 +42,8 @@ void TVuFileNotification::StartWatching()
             return;
         try {
             TDirThreadSettings settings;
-            settings.Directory = QFile::encodeName(directory_).toStdString();
-            settings.FileName = QFile::encodeName(fileName_).toStdString();
+            settings.Directory = FileNameStdBytes(directory_);
+            settings.FileName = FileNameStdBytes(fileName_);
             settings.Subtree = subtree_;
             settings.Mask = FileNotifyMask(options_);
             thread_ = std::make_unique<TDirThread>(

@@ -8,6 +8,7 @@
 #include "image/core/ImgDecodeClient.h"
 #include "image/core/ImgHelperSpare.h"
 #include "image/gui/PictureReaders.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TPictureReadResult Read(const std::string& helper, const char* format, const TPi
         // The metafile class covers both kinds; the extension tells which.
         name = QFileInfo(request.path).suffix().compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0 ? "EMF" : "WMF";
     }
-    TImgDecoded decoded = DecodeInHelper(helper, QFile::encodeName(request.path).toStdString(), name);
+    TImgDecoded decoded = DecodeInHelper(helper, FileNameStdBytes(request.path), name);
     switch (decoded.Kind) {
     case TImgDecoded::TKind::Raster:
         result.sourceBitsPerPixel = decoded.Raster.HasAlpha ? 32 : 24;

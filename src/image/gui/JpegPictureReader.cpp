@@ -7,6 +7,7 @@
 #include "image/core/JpegDecoder.h"
 #include "image/core/Orientation.h"
 #include "image/gui/QtPictureReaders.h"
+#include "text/gui/VuFileNames.h"
 
 TPictureReadResult ReadJpegPicture(const TPictureReadRequest& request)
 {
@@ -15,9 +16,10 @@ TPictureReadResult ReadJpegPicture(const TPictureReadRequest& request)
         result.error = QStringLiteral("Cannot read %1 file: %2").arg(request.formatName, detail);
         return result;
     };
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QFile file;
+    QString openError;
+    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
+        return fail(openError);
     if (file.size() == 0)
         return fail(QStringLiteral("the file is empty"));
     // Mapped, not read: the decoder walks the file once and the pages are

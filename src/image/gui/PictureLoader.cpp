@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "image/core/JpegDecoder.h"
+#include "text/gui/VuFileNames.h"
 
 // The newest progress step of a decode, left by the worker for the
 // user-interface thread; an older step not taken yet is replaced.
@@ -94,9 +95,9 @@ void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSi
         promise.addResult(std::move(full));
 }
 
-bool SameFileState(const QFileInfo& info, qint64 size, const QDateTime& modified)
+bool SameFileState(const TFileNameInfo& info, qint64 size, const QDateTime& modified)
 {
-    return info.exists() && info.size() == size && info.lastModified() == modified;
+    return info.exists && info.size == size && info.modified == modified;
 }
 
 }  // namespace
@@ -109,9 +110,9 @@ std::unique_ptr<TPictureLoader::Job> TPictureLoader::Start(const QString& fileNa
 {
     auto job = std::make_unique<Job>();
     job->fileName = fileName;
-    const QFileInfo info(fileName);
-    job->fileSize = info.size();
-    job->modified = info.lastModified();
+    const TFileNameInfo info = StatFileName(fileName);
+    job->fileSize = info.size;
+    job->modified = info.modified;
     job->watcher = std::make_unique<QFutureWatcher<TPictureReadResult>>();
     Job* raw = job.get();
     connect(job->watcher.get(), &QFutureWatcherBase::resultReadyAt, this, [this, raw](int index) { Arrived(raw, index); });
@@ -168,7 +169,7 @@ void TPictureLoader::Deliver(Job* job, size_t index)
 void TPictureLoader::Load(const QString& fileName, QSize hint)
 {
     current_.reset();
-    if (ahead_ && ahead_->fileName == fileName && SameFileState(QFileInfo(fileName), ahead_->fileSize, ahead_->modified)) {
+    if (ahead_ && ahead_->fileName == fileName && SameFileState(StatFileName(fileName), ahead_->fileSize, ahead_->modified)) {
         current_ = std::move(ahead_);
         Job* job = current_.get();
         while (job == current_.get() && job->delivered < job->results.size())

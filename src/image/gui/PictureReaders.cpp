@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "image/gui/QtPictureReaders.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ QString PictureTooLargeMessage(QSize size)
 
 QString PictureReaderMissing(const QString& path)
 {
-    const std::string extension = PictureExtension(QFileInfo(path).fileName().toStdString());
+    const std::string extension = PictureExtension(FileNameStdBytes(QFileInfo(path).fileName()));
     const TPictureFormat* format = FindPictureFormat(extension);
     if (!format)
         return QString::fromStdString(UnknownExtensionMessage(extension));
@@ -103,7 +104,7 @@ TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint, const st
     result.error = PictureReaderMissing(path);
     if (!result.error.isEmpty())
         return result;
-    const TPictureFormat* format = FindPictureFormat(PictureExtension(QFileInfo(path).fileName().toStdString()));
+    const TPictureFormat* format = FindPictureFormat(PictureExtension(FileNameStdBytes(QFileInfo(path).fileName())));
     const TPictureReaderFn reader = format ? ReaderFor(format->readerClass) : TPictureReaderFn();
     if (!reader) {
         result.error = QStringLiteral("Cannot read the picture");

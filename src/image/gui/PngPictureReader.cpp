@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "image/core/PngDecoder.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ TPictureReadResult ReadPngPicture(const TPictureReadRequest& request)
         result.error = QStringLiteral("Cannot read %1 file: %2").arg(request.formatName, detail);
         return result;
     };
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QFile file;
+    QString openError;
+    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
+        return fail(openError);
     const qint64 size = file.size();
     if (size == 0)
         return fail(QStringLiteral("the file is empty"));

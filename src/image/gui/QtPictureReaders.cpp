@@ -10,6 +10,7 @@
 #include "image/core/Orientation.h"
 #include "image/gui/JpegPictureReader.h"
 #include "image/gui/PngPictureReader.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ QString ReaderMessage(const TPictureReadRequest& request, const QString& detail)
 // not empty. Empty result when it may be decoded.
 QString CheckFile(const TPictureReadRequest& request)
 {
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReaderMessage(request, file.errorString());
+    QFile file;
+    QString openError;
+    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
+        return ReaderMessage(request, openError);
     if (file.size() == 0)
         return ReaderMessage(request, QStringLiteral("the file is empty"));
     return {};
@@ -81,9 +83,10 @@ TPictureReadResult ReadFile(const TPictureReadRequest& request, const QByteArray
 {
     if (QString error = CheckFile(request); !error.isEmpty())
         return PictureReadError(error);
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PictureReadError(ReaderMessage(request, file.errorString()));
+    QFile file;
+    QString openError;
+    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
+        return PictureReadError(ReaderMessage(request, openError));
     return ReadWithQt(request, &file, qtFormat, pickLargest);
 }
 
@@ -99,9 +102,10 @@ TPictureReadResult ReadGif(const TPictureReadRequest& request)
 {
     if (QString error = CheckFile(request); !error.isEmpty())
         return PictureReadError(error);
-    QFile file(request.path);
-    if (!file.open(QIODevice::ReadOnly))
-        return PictureReadError(ReaderMessage(request, file.errorString()));
+    QFile file;
+    QString openError;
+    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
+        return PictureReadError(ReaderMessage(request, openError));
     const QByteArray bytes = file.readAll();
     const TGifInfo info =
         ReadGifInfo(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));

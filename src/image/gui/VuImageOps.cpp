@@ -8,6 +8,7 @@
 #include "image/core/VuImageSave.h"
 #include "image/gui/Fsel255.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuFileNames.h"
 #include "text/gui/VuSystemColors.h"
 
 TVuBitmap BitmapFromImage(const QImage& image, TVuPixelFormat format)
@@ -180,7 +181,7 @@ bool ApplyImageOpTo(TVuOpPicture& picture, int op, QColor background, TVuImageEd
 
 QString SavePictureFile(const QString& fileName, const QImage& raster, const TVuImageEdits& edits, int exifApplied)
 {
-    const std::string name = fileName.toStdString();
+    const std::string name = FileNameStdBytes(fileName);
     // Never an empty image or the picture as first decoded: only what an
     // operation made is written.
     if (!edits.converted || raster.isNull() || SaveFormatOf(name) == TVuSaveFormat::None)

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "image/core/GifInfo.h"
+#include "text/gui/VuFileNames.h"
 
 TVuPicture::TVuPicture() = default;
 TVuPicture::~TVuPicture() = default;
@@ -71,8 +72,8 @@ TVuPicture TVuPicture::FromResult(TPictureReadResult result, TPictureReaderClass
         QByteArray bytes = result.animation;
         if (bytes.isEmpty() && !fileName.isEmpty()) {
             // A still GIF: its blocks are read again only for the facts.
-            QFile file(fileName);
-            if (file.open(QIODevice::ReadOnly))
+            QFile file;
+            if (OpenFileByName(file, fileName))
                 bytes = file.read(16 * 1024 * 1024);
         }
         const TGifInfo info = ReadGifInfo(

@@ -1,11 +1,9 @@
 #include "media/gui/MpvView.h"
 
-#include <mpv/render_gl.h>
-
-#include <QGuiApplication>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QResizeEvent>
+
+#include "media/gui/GlVideoWindow.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -29,89 +27,32 @@ bool PictureOff()
     return false;
 }
 
-void* GetProcAddress(void*, const char* name)
-{
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
-
-}  // namespace
-
-// mpv's render API drawing into an OpenGL widget (sessions without X11
-// window ids). The render context lives as long as the widget's GL context.
-class TMpvGlSurface : public QOpenGLWidget {
+// mpv's render API on the view's own core.
+class TEngineRenderer final : public TGlVideoRenderer {
 public:
-    TMpvGlSurface(media::TMpvEngine* engine, QWidget* parent) : QOpenGLWidget(parent), engine_(engine) {}
-    ~TMpvGlSurface() override { Release(); }
+    explicit TEngineRenderer(media::TMpvEngine* engine) : engine_(engine) {}
 
-    bool Ready() const { return context_ != nullptr; }
-    std::function<void()> OnReady;
-
-    // Frees the render context; must happen before the core is destroyed.
-    void Release()
+    bool Attach(media::TMpvRender::TGetProc getProc, void* getProcCtx, media::TMpvRender::TUpdate update,
+                void* updateCtx, std::string* error) override
     {
-        if (!context_)
-            return;
-        makeCurrent();
-        mpv_render_context_free(context_);
-        context_ = nullptr;
-        doneCurrent();
-    }
-
-protected:
-    void initializeGL() override
-    {
-        // The core starts in the background, usually long before the widget
-        // is first shown; a render context needs it started.
-        if (!engine_->WaitStarted())
-            return;
-        mpv_opengl_init_params gl{GetProcAddress, nullptr};
-        int advanced = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-            {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        if (mpv_render_context_create(&context_, engine_->Handle(), params) < 0) {
-            context_ = nullptr;
-            return;
+        // A render context needs the core started; the view tries again
+        // once it reports that it is.
+        if (!engine_->Started()) {
+            if (error)
+                *error = "the player is starting";
+            return false;
         }
-        // mpv asks for a frame from its own threads; the widget repaints on
-        // the user-interface thread.
-        mpv_render_context_set_update_callback(
-            context_,
-            [](void* self) {
-                QMetaObject::invokeMethod(static_cast<TMpvGlSurface*>(self), [s = static_cast<TMpvGlSurface*>(self)] {
-                    if (s->context_ && (mpv_render_context_update(s->context_) & MPV_RENDER_UPDATE_FRAME))
-                        s->update();
-                }, Qt::QueuedConnection);
-            },
-            this);
-        if (OnReady)
-            OnReady();
+        return render_.Create(engine_->Handle(), getProc, getProcCtx, update, updateCtx, error);
     }
-
-    void paintGL() override
-    {
-        if (!context_)
-            return;
-        const qreal ratio = devicePixelRatioF();
-        mpv_opengl_fbo fbo{static_cast<int>(defaultFramebufferObject()), static_cast<int>(width() * ratio),
-                           static_cast<int>(height() * ratio), 0};
-        int flip = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-            {MPV_RENDER_PARAM_FLIP_Y, &flip},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpv_render_context_render(context_, params);
-    }
+    void Render(int fbo, int width, int height) override { render_.Render(fbo, width, height); }
+    void Detach() override { render_.Free(); }
 
 private:
     media::TMpvEngine* engine_;
-    mpv_render_context* context_ = nullptr;
+    media::TMpvRender render_;
 };
+
+}  // namespace
 
 TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
 {
@@ -120,12 +61,10 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
 
-    // PEEKWELL_MPV_RENDER=gl takes the OpenGL path on X11 too (to try it).
-    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb") &&
-                     qgetenv("PEEKWELL_MPV_RENDER") != QByteArrayLiteral("gl");
+    const bool gl = UseGlVideo();
     const bool picture = !PictureOff();
     media::TMpvOptions options;
-    if (picture && x11) {
+    if (picture && !gl) {
         // mpv draws into this native window; it must know it when it starts.
         surface_ = new TNativeVideoSurface(this);
         surface_->setAttribute(Qt::WA_NativeWindow);
@@ -143,16 +82,9 @@ TMpvView::TMpvView(QWidget* parent) : QWidget(parent)
         startError_ = QString::fromStdString(error);
         return;
     }
-    if (picture && !x11) {
-        glSurface_ = new TMpvGlSurface(engine_.get(), this);
-        glSurface_->OnReady = [this] {
-            if (!pendingFile_.isEmpty()) {
-                const QString file = pendingFile_;
-                pendingFile_.clear();
-                engine_->Load(file.toStdString(), 0, pendingPlay_);
-            }
-        };
-        surface_ = glSurface_;
+    if (picture && gl) {
+        glWindow_ = new TGlVideoWindow(std::make_unique<TEngineRenderer>(engine_.get()));
+        surface_ = MakeGlVideoWidget(glWindow_, this);
         surfaceKind_ = QStringLiteral("render");
     }
     if (surface_) {
@@ -170,8 +102,9 @@ TMpvView::~TMpvView()
 {
     if (engine_)
         engine_->SetNotify(nullptr);
-    if (glSurface_)
-        glSurface_->Release();
+    // The render context goes before the core it draws.
+    if (glWindow_)
+        glWindow_->Detach();
     engine_.reset();
 }
 
@@ -180,15 +113,31 @@ void TMpvView::Load(const QString& fileName, bool play)
     if (!engine_)
         return;
     failed_ = false;
-    const std::string path = fileName.toUtf8().toStdString();
-    if (glSurface_ && !glSurface_->Ready()) {
-        // mpv needs the render context before the picture starts.
+    if (glWindow_ && !AttachGl()) {
+        // mpv's video output needs the render context before the picture
+        // starts: the file waits until the core is up.
         pendingFile_ = fileName;
         pendingPlay_ = play;
-        glSurface_->show();
         return;
     }
-    engine_->Load(path, 0, play);
+    // mpv opens the name as the bytes it is given.
+    engine_->Load(FileNameStdBytes(fileName), 0, play);
+}
+
+bool TMpvView::AttachGl()
+{
+    if (glWindow_->Attached())
+        return true;
+    if (!engine_->Started())
+        return false;
+    surface_->winId();  // the window goes inside the view's native window
+    QString error;
+    if (glWindow_->Attach(&error))
+        return true;
+    // No OpenGL here: the file plays without a picture rather than not at all.
+    qWarning("The video picture cannot be drawn: %s", qPrintable(error));
+    engine_->SetProperty("vo", "null");
+    return true;
 }
 
 void TMpvView::Free()
@@ -215,6 +164,11 @@ void TMpvView::TakeState()
     posted_ = false;
     if (!engine_)
         return;
+    if (!pendingFile_.isEmpty() && AttachGl()) {
+        const QString file = pendingFile_;
+        pendingFile_.clear();
+        engine_->Load(FileNameStdBytes(file), 0, pendingPlay_);
+    }
     const media::TMpvEngine::TState s = engine_->State();
     emit StateChanged();
     if (s.stops != stops_) {

@@ -14,7 +14,7 @@
 
 #include "media/engine/MpvEngine.h"
 
-class TMpvGlSurface;
+class TGlVideoWindow;
 
 class TMpvView : public QWidget {
     Q_OBJECT
@@ -39,6 +39,9 @@ public:
     QWidget* Surface() const { return surface_; }
     // How the picture is shown: "x11" (window id), "render" (OpenGL) or "none".
     QString SurfaceKind() const { return surfaceKind_; }
+    // The OpenGL window of the "render" kind (its Grab returns the picture
+    // as shown); nullptr for the other kinds.
+    TGlVideoWindow* GlWindow() const { return glWindow_; }
 
 signals:
     // The core reported a change (position, pause, end, error ...).
@@ -53,15 +56,19 @@ protected:
 
 private:
     void TakeState();
+    // Attaches the OpenGL picture once the core is up; true when a file
+    // may be loaded (the picture is attached, or cannot be and the file
+    // plays without one).
+    bool AttachGl();
 
     std::unique_ptr<media::TMpvEngine> engine_;
     QWidget* surface_ = nullptr;
-    TMpvGlSurface* glSurface_ = nullptr;
+    TGlVideoWindow* glWindow_ = nullptr;
     QString surfaceKind_ = QStringLiteral("none");
     QString startError_;
     std::atomic<bool> posted_{false};
     uint64_t stops_ = 0;
     bool failed_ = false;
-    QString pendingFile_;   // waiting for the OpenGL surface to be ready
+    QString pendingFile_;   // waiting for the core to start (OpenGL picture)
     bool pendingPlay_ = false;
 };

@@ -13,6 +13,7 @@
 
 #include "media/core/MediaMath.h"
 #include "media/engine/MpvEngine.h"
+#include "media/engine/MpvRender.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ struct TLibrary {
     int32_t waveOut = 65535;
     int32_t video[4] = {0, 0, 0, 0};
     std::string refusal;  // a load refused before it reached the core
+    // Drawing through the caller's OpenGL context (no window); used on the
+    // caller's thread only.
+    media::TMpvRender render;
 };
 
 TLibrary& Lib()
@@ -48,6 +52,8 @@ void StartEngine(int64_t window, bool replace)
         old = std::move(lib.starting);
         lib.starting = {};
     }
+    // A render context goes before its core.
+    lib.render.Free();
     old = {};  // the last reference: the old core shuts down here
     std::lock_guard lock(lib.mutex);
     lib.window = window;
@@ -252,6 +258,7 @@ void closeMediaPlayer(void)
         Lib().window = 0;
         Lib().refusal.clear();
     }
+    Lib().render.Free();
     // The last reference: the core's destructor waits for mpv to close its
     // video output.
     old = {};
@@ -272,6 +279,41 @@ void setWaveOutVolume(int32_t volume)
     }
     if (TMpvEngine* engine = Engine(true))
         engine->SetVolume(media::WaveOutToMpvVolume(v));
+}
+
+MPBOOL attachMediaRenderer(void* (*getProc)(void* ctx, const char* name), void* getProcCtx,
+                           void (*update)(void* ctx), void* updateCtx)
+{
+    TLibrary& lib = Lib();
+    TMpvEngine* engine = Engine(true, true);
+    std::string error;
+    bool ok = false;
+    if (!engine || !engine->WaitStarted()) {
+        std::lock_guard lock(lib.mutex);
+        error = "Cannot initialize mpv: " + (lib.startError.empty() ? engine ? engine->State().error : std::string()
+                                                                    : lib.startError);
+    } else {
+        // mpv's own video output hands its pictures to the render context;
+        // the property is sent before any later load, so the next file's
+        // picture goes there.
+        engine->SetProperty("vo", "libmpv");
+        ok = lib.render.Create(engine->Handle(), getProc, getProcCtx, update, updateCtx, &error);
+        if (!ok)
+            error = "Cannot draw the picture: " + error;
+    }
+    std::lock_guard lock(lib.mutex);
+    lib.refusal = error;
+    return ok ? 1 : 0;
+}
+
+void renderMediaFrame(int32_t framebuffer, int32_t width, int32_t height)
+{
+    Lib().render.Render(framebuffer, width, height);
+}
+
+void detachMediaRenderer(void)
+{
+    Lib().render.Free();
 }
 
 int32_t getMediaStreamError(char* buffer, int32_t size)

@@ -80,6 +80,29 @@ MEDIAPLR_API MPBOOL MediaStreamPresented(void);
  * is destroyed. The next load starts a new core. */
 MEDIAPLR_API void closeMediaPlayer(void);
 
+/* The picture without a window (sessions without X11 window ids, such as
+ * Wayland): the caller draws it into an OpenGL surface of its own.
+ *
+ * attachMediaRenderer, called with the caller's OpenGL context current,
+ * makes the player draw through that context; files are then loaded with
+ * window 0. `getProc` looks up an OpenGL function of the context;
+ * `update` is called from the player's own threads whenever a new picture
+ * is ready and must only ask the caller's drawing thread to call
+ * renderMediaFrame. Returns 1 when the player draws through the context;
+ * 0 when it cannot (no usable OpenGL, no player core), the reason then
+ * read with getMediaStreamError. Attaching again replaces the renderer. */
+MEDIAPLR_API MPBOOL attachMediaRenderer(void* (*getProc)(void* ctx, const char* name), void* getProcCtx,
+                                        void (*update)(void* ctx), void* updateCtx);
+/* Draws the current picture, with the context current, into framebuffer
+ * `framebuffer` (0: the surface's own, drawn upright on screen) of `width`
+ * x `height` pixels, fitted with black bars. Nothing without a renderer. */
+MEDIAPLR_API void renderMediaFrame(int32_t framebuffer, int32_t width, int32_t height);
+/* Stops drawing through the caller's context; call it with the context
+ * current before the context goes, and before closeMediaPlayer (which
+ * otherwise detaches the renderer itself, needing the context current).
+ * Harmless without a renderer. */
+MEDIAPLR_API void detachMediaRenderer(void);
+
 /* Why the last file could not be played, as a NUL-terminated text cut to
  * `size` bytes; the result is the full length (0: no error). */
 MEDIAPLR_API int32_t getMediaStreamError(char* buffer, int32_t size);

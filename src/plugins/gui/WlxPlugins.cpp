@@ -8,6 +8,7 @@
 
 #include "plugins/core/WlxDetect.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TWlxPlugins::~TWlxPlugins()
 
 bool TWlxPlugins::AddPlugin(const QString& fileName, const QString& detectString)
 {
-    return list_.Add(QFile::encodeName(fileName).toStdString(), detectString.toUtf8().toStdString());
+    return list_.Add(FileNameStdBytes(fileName), detectString.toUtf8().toStdString());
 }
 
 void TWlxPlugins::UnloadAll()
@@ -63,7 +64,7 @@ void TWlxPlugins::UnloadAll()
 void TWlxPlugins::InitParams(QWidget* parent, const QString& settingsFile)
 {
     parent_ = parent;
-    iniPath_ = QFile::encodeName(settingsFile).toStdString();
+    iniPath_ = FileNameStdBytes(settingsFile);
 }
 
 QString TWlxPlugins::PluginName(int slot) const
@@ -97,7 +98,7 @@ bool TWlxPlugins::OpenMatched(const QString& fileName, const TVuPluginParams& pa
     }
     forceMode_ = !autoDetect;
     const uint32_t flags = FlagsOf(params, forceMode_);
-    const std::string encoded = QFile::encodeName(fileName).toStdString();
+    const std::string encoded = FileNameStdBytes(fileName);
     if (autoDetect && LoadNextInActive(encoded, flags))
         return true;
 

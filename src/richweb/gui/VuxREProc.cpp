@@ -11,6 +11,7 @@
 #include "richweb/core/RtfReader.h"
 #include "richweb/gui/VuxREUrl.h"
 #include "text/core/VuxFileTests.h"
+#include "text/gui/VuFileNames.h"
 
 void ScrollRichHorz(TRichEditURL& edit, int position)
 {
@@ -27,15 +28,16 @@ bool LoadRichFile(TRichEditURL& edit, const QString& fileName, int64_t selStart,
 {
     bool isRichText = false;
     bool hasBom = false;
-    ProbeRtfAndUtf8(fileName.toStdString(), isRichText, hasBom);
+    ProbeRtfAndUtf8(FileNameStdBytes(fileName), isRichText, hasBom);
     edit.SetPlainTextFlag(!isRichText);
 
-    QFile file(fileName);
+    QFile file;
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString openError;
+    if (!OpenFileByName(file, fileName, QIODevice::ReadOnly, &openError)) {
         edit.Clear();
         if (error)
-            *error = file.errorString();
+            *error = openError;
         return false;
     }
     bytes = file.readAll();

@@ -16,6 +16,7 @@
 
 #include "richweb/gui/WebView.h"
 #include "text/core/VuxFileTests.h"
+#include "text/gui/VuFileNames.h"
 
 bool WebErrorsShown = false;
 
@@ -69,11 +70,11 @@ void WebNavigateFile(TVuWebBrowser& browser, const QString& fileName, bool wait)
         Failed(&browser, "Cannot navigate in WebBrowser control.");
         return;
     }
-    // QUrl::fromLocalFile keeps the path exactly: blanks, "#" and "%" are
-    // escaped in the URL and come back unchanged from toLocalFile.
+    // The URL holds the name's bytes percent-encoded: blanks, "#", "%" and
+    // bytes that are not UTF-8 reach the engine exactly.
     const QFileInfo info(fileName);
-    browser.Go(QUrl::fromLocalFile(info.absoluteFilePath()), info.absolutePath(),
-               ExtensionInList(fileName.toStdString(), "pdf"));
+    browser.Go(FileNameUrl(info.absoluteFilePath()), info.absolutePath(),
+               ExtensionInList(FileNameStdBytes(fileName), "pdf"));
     if (wait)
         WebWaitReady(browser);
 }

@@ -2,9 +2,11 @@
 // sub-view is shown and where the focus goes.
 #include "viewer/gui/VuViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "text/core/VuStream.h"
 #include "text/core/VuViewerMsg.h"
 #include "text/core/VuxFProc.h"
+#include "text/gui/VuFileNames.h"
 #include "viewer/core/VuExtLists.h"
 
 namespace {
@@ -25,13 +28,14 @@ void ReportWithName(const std::u16string& format, const QString& name)
     QString text = QString::fromStdU16String(format);
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)
-        text.replace(at, 2, name);
+        text.replace(at, 2, DisplayFileName(name));
     ViewerMessage(text.toStdU16String());
 }
 
+// A file name's bytes, for the system and the plain-C++ parts.
 std::string Utf8(const QString& s)
 {
-    return s.toUtf8().toStdString();
+    return FileNameStdBytes(s);
 }
 
 }  // namespace
@@ -48,7 +52,7 @@ public:
         if (!host)
             return false;
         host->SetFocusOnLoad(viewer_.isFocused_);
-        return host->OpenMatched(QString::fromUtf8(fileName.data(), qsizetype(fileName.size())),
+        return host->OpenMatched(FileNameFromBytes(fileName),
                                  viewer_.PluginParams(), true);
     }
 
@@ -74,6 +78,25 @@ TVuViewer::TVuViewer(QWidget* parent) : QFrame(parent), makers_(ViewerSubViewMak
     connect(textView_, &TVuBinHex::OnSelectionChange, this, &TVuViewer::SelectionChanged);
     connect(textView_, &TVuBinHex::OnOptionsChange, this, &TVuViewer::OnOptionsChange);
     connect(textView_, &TVuBinHex::OnFileReload, this, &TVuViewer::OnTextFileReload);
+
+    // The rich text view is made on first need, but its menu exists from the
+    // start: the items are named components of the window, so the language
+    // file reaches them when the window is translated.
+    richMenu_ = new QMenu(this);
+    richMenu_->setObjectName(QStringLiteral("richmenu"));
+    richCopy_ = richMenu_->addAction(QStringLiteral("Copy"));
+    richCopy_->setObjectName(QStringLiteral("RichCopy"));
+    richMenu_->addSeparator();
+    richSelectAll_ = richMenu_->addAction(QStringLiteral("Select all"));
+    richSelectAll_->setObjectName(QStringLiteral("RichSelectAll"));
+    connect(richCopy_, &QAction::triggered, this, [this] {
+        if (rich_ && !rich_->CopySelection())
+            ViewerMessage(ViewerMessages.CannotCopyToClipboard);
+    });
+    connect(richSelectAll_, &QAction::triggered, this, [this] {
+        if (rich_)
+            rich_->SelectAll();
+    });
 
     hostProbe_ = std::make_unique<PluginProbe>(*this);
     if (makers_.pluginHost)
@@ -103,7 +126,7 @@ TVuViewer::~TVuViewer()
 
 bool TVuViewer::Open(const QString& name, const TVuPicture* picture)
 {
-    const QString full = name.isEmpty() ? QString() : QString::fromStdString(FullPathOf(Utf8(name)));
+    const QString full = name.isEmpty() ? QString() : FileNameFromBytes(FullPathOf(Utf8(name)));
     if (full == fileName_)
         return true;
 
@@ -119,7 +142,7 @@ bool TVuViewer::Open(const QString& name, const TVuPicture* picture)
         return true;
     }
 
-    const QByteArray path = QFile::encodeName(full);
+    const QByteArray path = FileNameBytes(full);
     struct stat st{};
     if (::stat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode)) {
         ClearFile();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "binhex/gui/VuBinHex.h"
+#include "text/gui/VuFileNames.h"
 #include "viewer/core/VuExtLists.h"
 
 void TVuViewer::SelectionChanged()
@@ -107,7 +108,7 @@ void TVuViewer::ZoomStep(bool in)
             image_->StepZoom(in);
         break;
     case vmodeWeb:
-        if (web_ && !ExtensionInList(fileName_.toUtf8().toStdString(), "pdf"))
+        if (web_ && !ExtensionInList(FileNameStdBytes(fileName_), "pdf"))
             web_->Zoom(in);
         break;
     case vmodeWLX:

@@ -10,14 +10,16 @@
 
 #include "binhex/gui/VuBinHex.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuFileNames.h"
 #include "text/gui/VuxShellOpen.h"
 #include "viewer/core/VuExtLists.h"
 
 namespace {
 
+// A file name's bytes, for the system and the plain-C++ parts.
 std::string Utf8(const QString& s)
 {
-    return s.toUtf8().toStdString();
+    return FileNameStdBytes(s);
 }
 
 void Report(const QString& text)
@@ -30,7 +32,7 @@ void ReportWithName(const std::u16string& format, const QString& name)
     QString text = QString::fromStdU16String(format);
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0)
-        text.replace(at, 2, name);
+        text.replace(at, 2, DisplayFileName(name));
     Report(text);
 }
 
@@ -94,19 +96,6 @@ void TVuViewer::EnsureRichText()
     rich_->Widget()->setGeometry(contentsRect());
     rich_->Widget()->hide();
 
-    richMenu_ = new QMenu(this);
-    richMenu_->setObjectName(QStringLiteral("richmenu"));
-    richCopy_ = richMenu_->addAction(QStringLiteral("Copy"));
-    richMenu_->addSeparator();
-    richSelectAll_ = richMenu_->addAction(QStringLiteral("Select all"));
-    connect(richCopy_, &QAction::triggered, this, [this] {
-        if (rich_ && !rich_->CopySelection())
-            Report(QString::fromStdU16String(ViewerMessages.CannotCopyToClipboard));
-    });
-    connect(richSelectAll_, &QAction::triggered, this, [this] {
-        if (rich_)
-            rich_->SelectAll();
-    });
     rich_->SetPopupMenu(richMenu_);
     rich_->OnSelectionChange = [this] { SelectionChanged(); };
     rich_->OnURLClick = [this](const QString& url) { ShellOpen(url, this); };

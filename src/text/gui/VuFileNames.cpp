@@ -1,0 +1,177 @@
+#include "text/gui/VuFileNames.h"
+
+#include <QFile>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+
+#include "text/core/VuxFileNames.h"
+
+namespace {
+
+QDateTime ModifiedOf(const struct stat& st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+QString FileNameFromBytes(std::string_view bytes)
+{
+    return QString::fromStdU16String(FileNameToUtf16(bytes));
+}
+
+std::string FileNameStdBytes(const QString& name)
+{
+    return FileNameFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size())));
+}
+
+QByteArray FileNameBytes(const QString& name)
+{
+    const std::string bytes = FileNameStdBytes(name);
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString DisplayFileName(const QString& name)
+{
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size()));
+    if (!FileNameHasByteEscapes(view))
+        return name;
+    return QString::fromStdU16String(FileNameForDisplay(view));
+}
+
+TFileNameInfo StatFileName(const QString& name)
+{
+    TFileNameInfo info;
+    const QByteArray bytes = FileNameBytes(name);
+    struct stat st{};
+    if (bytes.isEmpty() || ::lstat(bytes.constData(), &st) != 0)
+        return info;
+    info.isSymLink = S_ISLNK(st.st_mode);
+    if (info.isSymLink && ::stat(bytes.constData(), &st) != 0) {
+        info.exists = true;  // a broken link: the name is there, nothing behind it
+        return info;
+    }
+    info.exists = true;
+    info.isDir = S_ISDIR(st.st_mode);
+    info.size = qint64(st.st_size);
+    info.modified = ModifiedOf(st);
+    return info;
+}
+
+bool IsExistingFileName(const QString& name)
+{
+    const QByteArray bytes = FileNameBytes(name);
+    struct stat st{};
+    return !bytes.isEmpty() && ::stat(bytes.constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+QString CanonicalFileName(const QString& name)
+{
+    const QByteArray bytes = FileNameBytes(name);
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(bytes.constData(), nullptr), &std::free);
+    return resolved ? FileNameFromBytes(resolved.get()) : QString();
+}
+
+bool OpenFileByName(QFile& file, const QString& name, QIODevice::OpenMode mode, QString* error)
+{
+    const QByteArray bytes = FileNameBytes(name);
+    const int flags = (mode & QIODevice::WriteOnly) ? O_RDWR : O_RDONLY;
+    const int fd = bytes.isEmpty() ? -1 : ::open(bytes.constData(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(bytes.isEmpty() ? ENOENT : errno));
+        return false;
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        if (error)
+            *error = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::vector<TFolderEntry> ReadFolderEntries(const QString& folder)
+{
+    std::vector<TFolderEntry> entries;
+    const QByteArray bytes = FileNameBytes(folder);
+    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return entries;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return entries;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view own(e->d_name);
+        if (own == "." || own == "..")
+            continue;
+        TFolderEntry entry;
+        entry.name = FileNameFromBytes(own);
+        struct stat st{};
+        if (::fstatat(dirFd, e->d_name, &st, 0) == 0 || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            entry.isDir = S_ISDIR(st.st_mode);
+            entry.isFile = S_ISREG(st.st_mode);
+            entry.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+            entry.modified = ModifiedOf(st);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);  // closes dirFd too
+    return entries;
+}
+
+QStringList ReadSubfolderNames(const QString& folder)
+{
+    QStringList names;
+    const QByteArray bytes = FileNameBytes(folder);
+    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view own(e->d_name);
+        if (own == "." || own == "..")
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st{};
+            isDir = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            names << FileNameFromBytes(own);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+QUrl FileNameUrl(const QString& name)
+{
+    const QByteArray path = FileNameBytes(name);
+    // Unreserved characters and "/" stay, every other byte is encoded, so
+    // the URL reads back to exactly these bytes.
+    return QUrl(QStringLiteral("file://") + QString::fromLatin1(path.toPercentEncoding("/")), QUrl::StrictMode);
+}
+
+QString FileNameOfUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    // The encoded path holds the bytes as the URL names them; Qt's own
+    // decoding would put U+FFFD for a byte that is not UTF-8.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return FileNameFromBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
