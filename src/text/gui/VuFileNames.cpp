@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,6 +157,53 @@ QStringList ReadSubfolderNames(const QString& folder)
     }
     ::closedir(dir);
     return names;
+}
+
+bool StartDetachedProgram(const QString& program, const QStringList& arguments)
+{
+    // Everything the child needs is made before fork: between fork and exec
+    // only calls that are safe there are made.
+    std::vector<QByteArray> bytes;
+    bytes.push_back(FileNameBytes(program));
+    for (const QString& a : arguments)
+        bytes.push_back(FileNameBytes(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    if (bytes.front().isEmpty())
+        return false;
+    // The grandchild tells of a failed exec through this pipe; a successful
+    // exec closes it (close-on-exec) with nothing written.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0);
+        ::execvp(argv[0], argv.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 QUrl FileNameUrl(const QString& name)

@@ -72,6 +72,13 @@ std::vector<TFolderEntry> ReadFolderEntries(const QString& folder);
 // many files is read quickly. Empty when it cannot be read.
 QStringList ReadSubfolderNames(const QString& folder);
 
+// Starts `program` (looked up in PATH) with `arguments`, each handed over
+// as its bytes, detached from this process (it outlives the viewer and
+// leaves no zombie). QProcess would turn a name that is not UTF-8 into
+// another name. False when it cannot be started (no such program, not
+// executable, no process).
+bool StartDetachedProgram(const QString& program, const QStringList& arguments);
+
 // A file URL of `name` with its bytes percent-encoded (QUrl::fromLocalFile
 // would put U+FFFD for a byte that is not UTF-8).
 QUrl FileNameUrl(const QString& name);
