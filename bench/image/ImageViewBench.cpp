@@ -150,7 +150,12 @@ bool MakeFiles(Files& f)
 struct Bench {
     TVuViewer viewer;
     TVuImageBox* box = nullptr;
+    // A paint of the whole picture (not of one still decoding) was made.
     bool painted = false;
+    // When the first paint of a picture still decoding came, in ms from
+    // `clock`'s start; -1 when none.
+    QElapsedTimer clock;
+    double firstPartial = -1;
 
     Bench()
     {
@@ -165,7 +170,12 @@ struct Bench {
     {
         if (!box && viewer.ImageView()) {
             box = dynamic_cast<TVuImageBox*>(viewer.ImageView());
-            box->ImageControl()->OnPainted = [this] { painted = true; };
+            box->ImageControl()->OnPainted = [this] {
+                if (!box->ImageControl()->Picture().IsPartial())
+                    painted = true;
+                else if (firstPartial < 0)
+                    firstPartial = double(clock.nsecsElapsed()) / 1e6;
+            };
         }
         return box;
     }
@@ -179,7 +189,8 @@ struct Bench {
             Box()->WaitForPicture();
         QCoreApplication::processEvents();
         painted = false;
-        QElapsedTimer t;
+        firstPartial = -1;
+        QElapsedTimer& t = clock;
         t.start();
         viewer.Open(QString::fromStdString(file));
         Box();
@@ -258,6 +269,7 @@ int main(int argc, char** argv)
     Bench b;
     struct Pair {
         double peer = 1e18, viewer = 1e18;
+        double partial = -1;  // the earliest paint of the picture still decoding; -1 none
     };
     auto paired = [&b](const std::vector<std::string>& peer, const std::string& file) {
         Pair p;
@@ -265,6 +277,8 @@ int main(int argc, char** argv)
             p.peer = std::min(p.peer, TimeProcess(peer));
             const double shown = b.OpenAndDraw(file);
             p.viewer = std::min(p.viewer, shown < 0 ? 1e18 : shown);
+            if (b.firstPartial >= 0)
+                p.partial = p.partial < 0 ? b.firstPartial : std::min(p.partial, b.firstPartial);
         }
         return p;
     };
@@ -292,6 +306,10 @@ int main(int argc, char** argv)
     Figure("viewer_first_fitted_png", png.viewer, "ms");
     Figure("viewer_first_fitted_tiff", tif.viewer, "ms");
     Figure("viewer_first_frame_gif_100", gif, "ms");
+    // Pictures that take long enough are drawn as they decode (-1: the
+    // picture came whole before a progress step was due).
+    Figure("viewer_first_partial_jpeg_noisy_progressive", noisyProg.partial, "ms");
+    Figure("viewer_first_partial_png", png.partial, "ms");
     Ratio("jpeg_smooth_vs_djpeg_quarter", smooth.viewer / smooth.peer, 1.2);
     Ratio("jpeg_noisy_vs_djpeg_quarter", noisy.viewer / noisy.peer, 1.2);
     Figure("jpeg_smooth_progressive_vs_djpeg_quarter", smoothProg.viewer / smoothProg.peer, "x");

@@ -8,10 +8,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTreeView>
 
 #include "TempDir.h"
 #include "app/gui/Form1.h"
 #include "app/gui/FolderListModel.h"
+#include "app/gui/FolderTreeModel.h"
 #include "app/gui/ShellListView.h"
 #include "app/gui/ThumbnailModel.h"
 #include "binhex/gui/VuBinHex.h"
@@ -157,6 +159,37 @@ TEST_F(Form1NameBytes, EveryWayInShowsTheFileOfTheseBytes)
             std::remove(full.c_str());
         }
     }
+}
+
+// A folder whose name is not UTF-8: the tree shows and selects it, the list
+// lists it, and picking it in the tree lists it again.
+TEST_F(Form1NameBytes, AFolderOfSuchANameIsInTheTreeAndTheList)
+{
+    const std::string folderBytes = files_.path() + "d\xFF";
+    const QString folder = FileNameFromBytes(folderBytes);
+    const QString file = FileNameFromBytes(files_.Write("d\xFF/n\xFE.txt", "inside\n"));
+    files_.Write("d\xFF/sub\xFD/x.txt", "x\n");
+    TForm1& f = Make({file});
+    f.show();
+    QTRY_VERIFY(!f.StartupOpenPending());
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+    EXPECT_EQ(f.viewer->FileName(), file);
+
+    const QModelIndex shown = f.treeview->currentIndex();
+    EXPECT_EQ(shown.data(TFolderTreeModel::FilePathRole).toString(), folder);
+    EXPECT_EQ(shown.data().toString(), QStringLiteral(u"d\uFFFD"));
+    EXPECT_EQ(f.listview->Folder(), folder);
+    QTRY_VERIFY(f.listview->CurrentView()->currentIndex().isValid());
+    EXPECT_EQ(f.listview->CurrentView()->currentIndex().data().toString(), QStringLiteral(u"n\uFFFD.txt"));
+
+    // The subfolder is in the tree; choosing it lists its file.
+    f.treeview->expand(shown);
+    QTRY_COMPARE(f.treeview->model()->rowCount(shown), 1);
+    const QModelIndex sub = f.treeview->model()->index(0, 0, shown);
+    EXPECT_EQ(sub.data(TFolderTreeModel::FilePathRole).toString(), FileNameFromBytes(folderBytes + "/sub\xFD"));
+    f.treeview->setCurrentIndex(sub);
+    EXPECT_EQ(f.listview->Folder(), FileNameFromBytes(folderBytes + "/sub\xFD"));
+    QTRY_COMPARE(f.listview->Model()->rowCount(), 1);
 }
 
 }  // namespace

@@ -103,6 +103,48 @@ TEST(JpegDecoderTest, DecodesAtEveryScaleWithColoursInPlace)
     EXPECT_TRUE(header.Info().progressive);
 }
 
+TEST(JpegDecoderTest, StepsReportRowsOrScansAndEndInTheSamePicture)
+{
+    struct Row {
+        bool progressive;
+        int denominator;
+    } rows[] = {{false, 1}, {false, 4}, {true, 1}, {true, 2}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "progressive " << r.progressive << " 1/" << r.denominator);
+        const std::vector<uint8_t> jpeg = EncodeJpeg(203, 97, {}, r.progressive);
+        const Decoded plain = Decode(jpeg, r.denominator);
+        ASSERT_TRUE(plain.ok);
+        std::vector<int> reported;
+        std::vector<std::vector<uint32_t>> scans;
+        std::vector<uint32_t> scan;
+        TJpegProgress steps;
+        steps.due = [] { return true; };
+        steps.rows = [&](int n) { reported.push_back(n); };
+        steps.scanBuffer = [&](size_t& stride) {
+            scan.assign(plain.pixels.size(), 0);
+            stride = static_cast<size_t>(plain.w) * 4;
+            return reinterpret_cast<uint8_t*>(scan.data());
+        };
+        steps.scan = [&] { scans.push_back(scan); };
+        TJpegDecoder decoder(jpeg);
+        ASSERT_TRUE(decoder.ReadHeader());
+        std::vector<uint32_t> pixels(plain.pixels.size(), 0);
+        ASSERT_TRUE(decoder.Decode(r.denominator, reinterpret_cast<uint8_t*>(pixels.data()),
+                                   static_cast<size_t>(plain.w) * 4, nullptr, &steps));
+        EXPECT_EQ(pixels, plain.pixels) << "the steps change nothing of the picture";
+        if (r.progressive) {
+            EXPECT_TRUE(reported.empty());
+            ASSERT_GE(scans.size(), 2u) << "one coarse picture per scan taken in";
+            EXPECT_TRUE(Near(scans.front()[0], 0xFF0000)) << "even the first scan has the colours";
+        } else {
+            EXPECT_TRUE(scans.empty());
+            ASSERT_EQ(reported.size(), static_cast<size_t>(plain.h));
+            EXPECT_EQ(reported.front(), 1);
+            EXPECT_EQ(reported.back(), plain.h);
+        }
+    }
+}
+
 TEST(JpegDecoderTest, CoveringScaleIsTheSmallestThatStillFills)
 {
     EXPECT_EQ(TJpegDecoder::CoveringScale(6000, 4000, 1280, 900), 4);  // fitted 1266 x 844 < 1500 x 1000

@@ -169,6 +169,22 @@ TEST_F(PictureReadersTest, TruncatedFilesShowWhatDecodedOrSaySo)
     }
 }
 
+TEST_F(PictureReadersTest, ATruncatedPngShowsItsTopRows)
+{
+    // Scrambled pixels, so the rows are spread evenly through the file.
+    QImage noisy(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, 0xFF000000u | ((uint32_t(x * 131 + y * 71) * 2654435761u) >> 8));
+    QByteArray bytes = Written(noisy, "png");
+    bytes.truncate(bytes.size() / 2);
+    const TPictureReadResult r = ReadPictureFile(Put("cut.png", bytes));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.image.size(), noisy.size());
+    EXPECT_EQ(r.image.copy(0, 0, 64, 8), noisy.copy(0, 0, 64, 8).convertToFormat(r.image.format()));
+    EXPECT_EQ(r.image.pixel(10, 63), 0xFF808080u) << "the rows the file lacks are grey";
+}
+
 // The sample as a JPEG with an EXIF APP1 saying "turn clockwise to show"
 // (orientation 6) right after the start-of-image marker.
 QByteArray RotatedJpeg(const QImage& image)

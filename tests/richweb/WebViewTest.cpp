@@ -15,11 +15,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <filesystem>
+#include <fstream>
 
 #include "richweb/gui/OfficeConverter.h"
 #include "richweb/gui/VuxWBProc.h"
 #include "richweb/gui/WebGuard.h"
 #include "richweb/gui/WebView.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -167,6 +170,30 @@ TEST_F(WebViewTest, PageReachesNeitherTheNetworkNorFilesOutsideItsFolder)
     EXPECT_TRUE(guard.Allows(QUrl(QStringLiteral("data:text/plain,x"))));
 }
 
+// A page whose folder and name are not UTF-8 is shown with what its folder
+// holds, and its folder is still the only one it may read.
+TEST_F(WebViewTest, APageNamedInBytesThatAreNotUtf8LoadsFromItsOwnFolder)
+{
+    const std::string site = (dir_.path() + QStringLiteral("/site")).toStdString() + "\xFF";
+    std::filesystem::create_directories(site);
+    const QByteArray png = QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a730000001249444154789c63f8cfc0c000c20cff8100"
+        "001fee05fb0bd9688b0000000049454e44ae426082");
+    std::ofstream(site + "/in\xFE.png", std::ios::binary) << png.toStdString();
+    std::ofstream(site + "/page\xFE.html", std::ios::binary)
+        << "<html><body><p id='t'>bytes</p><img id='inside' src='in%FE.png'></body></html>";
+    const QString page = FileNameFromBytes(site + "/page\xFE.html");
+    WebNavigateFile(browser_, page, true);
+    QTest::qWait(300);
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('t').innerText")).toString(), QStringLiteral("bytes"));
+    EXPECT_EQ(Js(QStringLiteral("document.getElementById('inside').naturalWidth")).toInt(), 2);
+
+    TWebGuard guard;
+    guard.SetAllowedFolder(FileNameFromBytes(site));
+    EXPECT_TRUE(guard.Allows(FileNameUrl(FileNameFromBytes(site + "/in\xFE.png"))));
+    EXPECT_FALSE(guard.Allows(FileNameUrl(FileNameFromBytes(site + "/../outside.png"))));
+}
+
 TEST_F(WebViewTest, OfficeFilesConvertOnceAndTellWhenLibreOfficeIsMissing)
 {
     QTemporaryDir cache;
@@ -196,6 +223,16 @@ TEST_F(WebViewTest, OfficeFilesConvertOnceAndTellWhenLibreOfficeIsMissing)
     EXPECT_EQ(browser_.RequestedUrl().toLocalFile(), pdf);
     EXPECT_TRUE(browser_.Converter() == nullptr || !browser_.Converter()->Running());
     WebWaitReady(browser_);
+
+    // A name that is not UTF-8 converts too (LibreOffice gets a link to it).
+    const std::string foreign = dir_.filePath(QStringLiteral("letter")).toStdString() + "\xE9.doc";
+    std::ofstream(foreign, std::ios::binary) << R"({\rtf1 Another letter\par})";
+    const QString foreignDoc = FileNameFromBytes(foreign);
+    browser_.Navigate(foreignDoc, true);
+    const QString foreignPdf = TOfficeConverter::CachedPdf(foreignDoc);
+    ASSERT_FALSE(foreignPdf.isEmpty());
+    EXPECT_NE(foreignPdf, pdf);
+    EXPECT_TRUE(browser_.ShowsPdf());
     if (oldCache.isEmpty())
         qunsetenv("XDG_CACHE_HOME");
     else

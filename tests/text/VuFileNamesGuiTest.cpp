@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +70,25 @@ TEST(FileNamesGui, FilesAreOpenedStatedAndListedByTheirBytes)
     EXPECT_FALSE(OpenFileByName(missing, FileNameFromBytes(dir + "gone\xFF"), QIODevice::ReadOnly, &error));
     EXPECT_EQ(error, QStringLiteral("No such file or directory"));
     EXPECT_EQ(DisplayFileName(FileNameFromBytes("a\xFF.txt")), QStringLiteral(u"a\uFFFD.txt"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FileNamesGui, AProgramIsStartedWithTheNamesBytes)
+{
+    char tmpl[] = "/tmp/peekwell-names-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = std::string(tmpl) + "/";
+    std::ofstream(dir + "a\xFF.txt", std::ios::binary) << "copied";
+    const QString from = FileNameFromBytes(dir + "a\xFF.txt");
+    const QString to = FileNameFromBytes(dir + "b\xFE.txt");
+    ASSERT_TRUE(StartDetachedProgram(QStringLiteral("cp"), {from, to}));
+    // Detached: the copy is made by a process that is not ours to wait for.
+    for (int i = 0; i < 500 && !IsExistingFileName(to); ++i)
+        ::usleep(10000);
+    QFile copy;
+    ASSERT_TRUE(OpenFileByName(copy, to));
+    EXPECT_EQ(copy.readAll(), QByteArray("copied"));
+    EXPECT_FALSE(StartDetachedProgram(QStringLiteral("peekwell-no-such-program"), {from}));
     std::filesystem::remove_all(dir);
 }
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +16,7 @@
 
 #include "app/gui/AboutPanel.h"
 #include "app/gui/AppMessageHook.h"
-#include "app/gui/FileIcons.h"
+#include "app/gui/FolderTreeModel.h"
 #include "app/gui/Fpluginst.h"
 #include "app/gui/ScreenSaverInhibitor.h"
 #include "app/gui/ShellListView.h"
@@ -130,13 +129,8 @@ TForm1::~TForm1()
 
 void TForm1::CreateComponents()
 {
-    folderModel_ = new QFileSystemModel(this);
-    // Folders only: sockets and devices (QDir::System) are no places to go.
-    folderModel_->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    folderModel_->setReadOnly(true);
-    static FileIcons folderIcons;
-    folderModel_->setIconProvider(&folderIcons);
-    folderModel_->setRootPath(QDir::rootPath());
+    // Folders only, read through their names' bytes.
+    folderModel_ = new TFolderTreeModel(this);
 
     treeview = new QTreeView(this);
     treeview->setObjectName(QStringLiteral("treeview"));
@@ -152,12 +146,14 @@ void TForm1::CreateComponents()
     treeview->setSelectionMode(QAbstractItemView::SingleSelection);
     // Each folder read on the way to the one asked for moves the rows below
     // it: the tree follows until the user takes it over.
-    connect(folderModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    connect(folderModel_, &TFolderTreeModel::directoryLoaded, this, [this](const QString& loaded) {
         const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
         if (!pendingTreeFolder_.isEmpty() && (pendingTreeFolder_ == loaded || pendingTreeFolder_.startsWith(prefix)))
             ScrollTreeToPending();
     });
     connect(treeview, &QAbstractItemView::pressed, this, [this] { pendingTreeFolder_.clear(); });
+    // A folder opened again shows the folders made or removed meanwhile.
+    connect(treeview, &QTreeView::expanded, folderModel_, &TFolderTreeModel::Refresh);
 
     listview = new TShellListView(this);
     listview->setObjectName(QStringLiteral("listview"));

@@ -26,7 +26,7 @@
 #include "viewer/core/VuViewerModes.h"
 
 class QFileDialog;
-class QFileSystemModel;
+class TFolderTreeModel;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -395,7 +395,7 @@ private:
     // goes, so no event of the teardown reaches it.
     TAppMessageHook* messageHook_ = nullptr;
     bool startupOpenPending_ = false;
-    QFileSystemModel* folderModel_ = nullptr;
+    TFolderTreeModel* folderModel_ = nullptr;
     // The folder ShowFolder asked the tree for: the model reads the folders
     // on the way in the background, so the tree follows each as it arrives,
     // until the user takes the tree over or a few seconds have passed.

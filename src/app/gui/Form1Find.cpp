@@ -12,6 +12,7 @@
 #include "binhex/gui/VuBinHex.h"
 #include "i18n/core/MessageStrings.h"
 #include "text/core/VuxCodepages.h"
+#include "text/gui/VuFileNames.h"
 #include "text/gui/VuMessageBox.h"
 #include "viewer/gui/VuViewer.h"
 
@@ -119,7 +120,7 @@ void TForm1::DoFind(bool showDialog)
             found = Search->FindNextMatch();
         } else {
             try {
-                Search->SetSourceFile(viewer->FileName().toStdString());
+                Search->SetSourceFile(FileNameStdBytes(viewer->FileName()));
             } catch (const std::exception&) {
                 opened = false;
             }

@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
@@ -452,7 +451,7 @@ void TForm1::N12Click()
     if (command.isEmpty())
         return;
     const bool started = options_.startProgram ? options_.startProgram(command.first(), command.mid(1))
-                                               : QProcess::startDetached(command.first(), command.mid(1));
+                                               : StartDetachedProgram(command.first(), command.mid(1));
     if (!started) {
         ShowMessageBox(Format(FromU16(LoadResString(rsCannotStartProgram)), {command.first()}),
                        FromU16(LoadResString(rsErrorCaption)), mbIconError, this);

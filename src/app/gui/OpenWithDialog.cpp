@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/core/ExecCommand.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void TOpenWithDialog::Build()
 
     lblprompt = new QLabel(QStringLiteral("Выберите программу, которой открыть файл:"), this);
     lblprompt->setObjectName(QStringLiteral("lblprompt"));
-    lblfile = new QLabel(QFileInfo(fileName_).fileName(), this);
+    lblfile = new QLabel(DisplayFileName(QFileInfo(fileName_).fileName()), this);
     lblfile->setObjectName(QStringLiteral("lblfile"));
     QFont bold = lblfile->font();
     bold.setBold(true);
@@ -152,7 +153,7 @@ void TOpenWithDialog::UpdateOk()
 QStringList TOpenWithDialog::Command() const
 {
     ExecContext context;
-    context.file = fileName_.toStdString();
+    context.file = FileNameStdBytes(fileName_);
     std::vector<std::string> argv;
     const QString typed = edcommand->text().trimmed();
     bool terminal = false;
@@ -172,7 +173,8 @@ QStringList TOpenWithDialog::Command() const
     QStringList command;
     if (terminal)
         command << QStringLiteral("x-terminal-emulator") << QStringLiteral("-e");
+    // The file's argument keeps its bytes (see StartDetachedProgram).
     for (const std::string& arg : argv)
-        command << FromUtf8(arg);
+        command << FileNameFromBytes(arg);
     return command;
 }

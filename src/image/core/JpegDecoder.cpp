@@ -38,6 +38,8 @@ struct TJpegDecoder::State {
     ErrorManager err;
     ProgressManager progress;
     std::span<const uint8_t> data;
+    // One row of inks for a CMYK picture (empty otherwise).
+    std::vector<uint8_t> cmykRow;
     bool created = false;
     bool started = false;
 };
@@ -154,12 +156,36 @@ void CmykRowToRgb(const uint8_t* cmyk, uint32_t* out, unsigned width, bool inver
 
 }  // namespace
 
-bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled)
+bool TJpegDecoder::ReadRows(uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled,
+                           const TJpegProgress* progress, volatile unsigned& rows)
 {
     jpeg_decompress_struct& cinfo = state_->cinfo;
-    // Rows are counted in a volatile so the jump back still knows them.
+    const bool cmyk = !state_->cmykRow.empty();
+    const bool report = progress && progress->rows && progress->due;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        if ((rows & 15) == 0 && cancelled && cancelled->load(std::memory_order_relaxed))
+            return false;
+        uint8_t* row = pixels + stride * cinfo.output_scanline;
+        JSAMPROW target = cmyk ? state_->cmykRow.data() : row;
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
+            break;
+        if (cmyk)
+            CmykRowToRgb(state_->cmykRow.data(), reinterpret_cast<uint32_t*>(row), cinfo.output_width,
+                         cinfo.saw_Adobe_marker);
+        rows = rows + 1;
+        if (report && progress->due())
+            progress->rows(static_cast<int>(rows));
+    }
+    return true;
+}
+
+bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled,
+                          const TJpegProgress* progress)
+{
+    jpeg_decompress_struct& cinfo = state_->cinfo;
+    // Rows are counted in volatiles so the jump back still knows them.
     volatile unsigned rows = 0;
-    std::vector<uint8_t> cmykRow;
+    volatile unsigned scanRows = 0;
     state_->progress.mgr.progress_monitor = ProgressMonitor;
     state_->progress.cancelled = cancelled;
     cinfo.progress = &state_->progress.mgr;
@@ -175,23 +201,60 @@ bool TJpegDecoder::Decode(int denominator, uint8_t* pixels, size_t stride, const
     cinfo.scale_denom = static_cast<unsigned>(denominator);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    // A progressive file shown as it goes is read scan by scan; otherwise
+    // the library takes in all scans at once and puts out the final rows.
+    const bool byScans = progress && progress->due && progress->scanBuffer && progress->scan &&
+                         jpeg_has_multiple_scans(&cinfo);
+    cinfo.buffered_image = byScans ? TRUE : FALSE;
+    // The coarse pictures between scans are drawn plain: smoothing their
+    // blocks would cost several times the decode of a step. The final pass
+    // smooths as a decode without steps does (it matters only where a
+    // damaged file lacks the last scans).
+    const boolean smoothing = cinfo.do_block_smoothing;
+    if (byScans)
+        cinfo.do_block_smoothing = FALSE;
     jpeg_start_decompress(&cinfo);
     state_->started = true;
     if (cmyk)
-        cmykRow.resize(static_cast<size_t>(cinfo.output_width) * 4);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        if ((rows & 15) == 0 && cancelled && cancelled->load(std::memory_order_relaxed)) {
-            jpeg_abort_decompress(&cinfo);
-            error_ = "cancelled";
-            return false;
+        state_->cmykRow.resize(static_cast<size_t>(cinfo.output_width) * 4);
+    bool whole = true;
+    if (byScans) {
+        for (;;) {
+            const int got = jpeg_consume_input(&cinfo);
+            if (got == JPEG_REACHED_EOI || got == JPEG_SUSPENDED)
+                break;
+            if (cancelled && cancelled->load(std::memory_order_relaxed)) {
+                whole = false;
+                break;
+            }
+            if (got != JPEG_SCAN_COMPLETED || !progress->due())
+                continue;
+            size_t scanStride = 0;
+            uint8_t* buffer = progress->scanBuffer(scanStride);
+            if (!buffer)
+                continue;
+            jpeg_start_output(&cinfo, cinfo.input_scan_number);
+            scanRows = 0;
+            whole = ReadRows(buffer, scanStride, cancelled, nullptr, scanRows);
+            jpeg_finish_output(&cinfo);
+            if (!whole)
+                break;
+            progress->scan();
         }
-        uint8_t* row = pixels + stride * cinfo.output_scanline;
-        JSAMPROW target = cmyk ? cmykRow.data() : row;
-        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
-            break;
-        if (cmyk)
-            CmykRowToRgb(cmykRow.data(), reinterpret_cast<uint32_t*>(row), cinfo.output_width, cinfo.saw_Adobe_marker);
-        rows = rows + 1;
+        if (whole) {
+            cinfo.do_block_smoothing = smoothing;
+            jpeg_start_output(&cinfo, cinfo.input_scan_number);
+            whole = ReadRows(pixels, stride, cancelled, nullptr, rows);
+            if (whole && cinfo.output_scanline >= cinfo.output_height)
+                jpeg_finish_output(&cinfo);
+        }
+    } else {
+        whole = ReadRows(pixels, stride, cancelled, progress, rows);
+    }
+    if (!whole) {
+        jpeg_abort_decompress(&cinfo);
+        error_ = "cancelled";
+        return false;
     }
     rowsDecoded_ = static_cast<int>(rows);
     truncated_ = cinfo.err->num_warnings > 0 || cinfo.output_scanline < cinfo.output_height;

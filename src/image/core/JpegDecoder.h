@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,6 +15,22 @@ struct TJpegInfo {
     int width = 0, height = 0;  // as stored (before the orientation)
     int orientation = 1;        // EXIF orientation, 1 when none
     bool progressive = false;
+};
+
+// The steps of a decode that is shown as it goes. `due` is asked between
+// rows and between the scans of a progressive file; when it says yes the
+// decoder reports what it has:
+// - a sequential picture: `rows` with the count of rows written from the
+//   top; they stay as they are;
+// - a progressive picture (when `scanBuffer` is set): the scans read so far
+//   are decoded into the buffer `scanBuffer` hands out (null skips the
+//   step), then `scan` is called; the final picture is decoded into the
+//   caller's rows once all scans are in.
+struct TJpegProgress {
+    std::function<bool()> due;
+    std::function<void(int rowsReady)> rows;
+    std::function<uint8_t*(size_t& stride)> scanBuffer;
+    std::function<void()> scan;
 };
 
 class TJpegDecoder {
@@ -41,8 +58,10 @@ public:
     // buffer holds ScaledExtent(height) rows. Result: false with Error() on
     // damage before any row was decoded or when `cancelled` was set; data
     // that ends early or breaks part way gives the rows decoded and true,
-    // with Truncated() set. Call once, after ReadHeader.
-    bool Decode(int denominator, uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled);
+    // with Truncated() set. Call once, after ReadHeader. With `progress`
+    // the decode reports its steps there (see TJpegProgress).
+    bool Decode(int denominator, uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled,
+                const TJpegProgress* progress = nullptr);
     bool Truncated() const { return truncated_; }
     // Rows Decode wrote from the top; the rows below it never touched.
     int RowsDecoded() const { return rowsDecoded_; }
@@ -51,6 +70,9 @@ public:
 
 private:
     struct State;
+    // Reads the rows of one output pass into `pixels`; `rows` counts them.
+    bool ReadRows(uint8_t* pixels, size_t stride, const std::atomic<bool>* cancelled, const TJpegProgress* progress,
+                  volatile unsigned& rows);
     std::unique_ptr<State> state_;
     TJpegInfo info_;
     bool truncated_ = false;

@@ -7,9 +7,19 @@
 #include <QPromise>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <mutex>
+#include <optional>
 
 #include "image/core/JpegDecoder.h"
 #include "text/gui/VuFileNames.h"
+
+// The newest progress step of a decode, left by the worker for the
+// user-interface thread; an older step not taken yet is replaced.
+struct TProgressSlot {
+    std::mutex mutex;
+    std::optional<TPictureProgressStep> step;
+    int count = 0;
+};
 
 struct TPictureLoader::Job {
     QString fileName;
@@ -17,6 +27,7 @@ struct TPictureLoader::Job {
     QDateTime modified;
     std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<QFutureWatcher<TPictureReadResult>> watcher;
+    std::shared_ptr<TProgressSlot> progress = std::make_shared<TProgressSlot>();
     // Results in arrival order, and how many of them the owner has seen.
     std::vector<TPictureReadResult> results;
     size_t delivered = 0;
@@ -53,9 +64,23 @@ void AddPreview(TPictureReadResult& result, QSize hint)
 // The worker: the first read (reduced when the reader can), then the full
 // picture when the first was reduced.
 void ReadJob(QPromise<TPictureReadResult>& promise, const QString& fileName, QSize hint,
-             const std::shared_ptr<std::atomic<bool>>& cancelled)
+             const std::shared_ptr<std::atomic<bool>>& cancelled, const std::shared_ptr<TProgressSlot>& slot)
 {
-    TPictureReadResult first = ReadPictureFile(fileName, hint, cancelled.get());
+    // A step is left in the slot and announced through the future's
+    // progress value, which reaches the loader's thread in order with the
+    // results (and not at all once the watcher is gone).
+    TPictureProgress progress([&promise, &slot](TPictureProgressStep step) {
+        int count = 0;
+        {
+            std::lock_guard lock(slot->mutex);
+            slot->step = std::move(step);
+            count = ++slot->count;
+        }
+        promise.setProgressValue(count);
+    });
+    // Only the first read is shown as it goes: the full picture behind a
+    // reduced one decodes out of sight.
+    TPictureReadResult first = ReadPictureFile(fileName, hint, cancelled.get(), &progress);
     const bool reduced = first.error.isEmpty() && !first.fullSize.isEmpty();
     if (cancelled->load())
         return;
@@ -104,7 +129,8 @@ std::unique_ptr<TPictureLoader::Job> TPictureLoader::Start(const QString& fileNa
             }
         }
     });
-    job->watcher->setFuture(QtConcurrent::run(ReadJob, fileName, hint, job->cancelled));
+    connect(job->watcher.get(), &QFutureWatcherBase::progressValueChanged, this, [this, raw](int) { ProgressArrived(raw); });
+    job->watcher->setFuture(QtConcurrent::run(ReadJob, fileName, hint, job->cancelled, job->progress));
     return job;
 }
 
@@ -115,6 +141,19 @@ void TPictureLoader::Arrived(Job* job, int index)
     if (job == current_.get())
         while (job->delivered < job->results.size())
             Deliver(job, job->delivered);
+}
+
+void TPictureLoader::ProgressArrived(Job* job)
+{
+    std::optional<TPictureProgressStep> step;
+    {
+        std::lock_guard lock(job->progress->mutex);
+        step.swap(job->progress->step);
+    }
+    // A read-ahead shows nothing until it is loaded, and nothing partial
+    // comes after the picture itself.
+    if (step && job == current_.get() && job->delivered == 0 && job->results.empty() && OnProgress)
+        OnProgress(*step);
 }
 
 void TPictureLoader::Deliver(Job* job, size_t index)

@@ -6,7 +6,10 @@
 // A load delivers one or two results through OnResult, always on the
 // thread the loader lives on: first the picture (reduced when the reader
 // could cover the size hint with less), then, after a reduced one, the full
-// picture (final = true marks the last).
+// picture (final = true marks the last). Before the first result, progress
+// steps of the decode may come through OnProgress (the partial picture,
+// throttled by TPictureProgress), never after it and never from a dropped
+// or read-ahead load.
 #pragma once
 
 #include <QCoreApplication>
@@ -48,11 +51,13 @@ public:
     bool WaitForFinal(int timeoutMs);
 
     std::function<void(const TPictureReadResult& result, bool final)> OnResult;
+    std::function<void(const TPictureProgressStep& step)> OnProgress;
 
 private:
     struct Job;
     std::unique_ptr<Job> Start(const QString& fileName, QSize hint);
     void Arrived(Job* job, int index);
+    void ProgressArrived(Job* job);
     void Deliver(Job* job, size_t index);
 
     std::unique_ptr<Job> current_;

@@ -66,7 +66,39 @@ QString PictureReaderMissing(const QString& path)
     return {};
 }
 
-TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint, const std::atomic<bool>* cancelled)
+TPictureProgress::TPictureProgress(Sink sink) : sink_(std::move(sink))
+{
+    clock_.start();
+}
+
+bool TPictureProgress::Due() const
+{
+    const qint64 now = clock_.elapsed();
+    return last_ < 0 ? now >= kFirstStepMs : now - last_ >= kStepEveryMs;
+}
+
+void TPictureProgress::Rows(const QImage& image, int rowsReady, QSize fullSize)
+{
+    if (!Due() || rowsReady <= 0)
+        return;
+    Send(TPictureProgressStep{image, rowsReady, fullSize});
+}
+
+void TPictureProgress::Whole(QImage image, QSize fullSize)
+{
+    const int rows = image.height();
+    Send(TPictureProgressStep{std::move(image), rows, fullSize});
+}
+
+void TPictureProgress::Send(TPictureProgressStep step)
+{
+    last_ = clock_.elapsed();
+    if (sink_)
+        sink_(std::move(step));
+}
+
+TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint, const std::atomic<bool>* cancelled,
+                                   TPictureProgress* progress)
 {
     TPictureReadResult result;
     result.error = PictureReaderMissing(path);
@@ -84,6 +116,7 @@ TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint, const st
     request.readerClass = format->readerClass;
     request.sizeHint = sizeHint;
     request.cancelled = cancelled;
+    request.progress = progress;
     result = reader(request);
     if (result.error.isEmpty() && result.image.isNull() && result.svg.isEmpty() && !request.Cancelled())
         result.error = QStringLiteral("Damaged %1 file").arg(request.formatName);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,47 @@
 // most this many bytes. A larger picture is refused with a message instead
 // of failing to allocate.
 inline constexpr qint64 kMaxPictureBytes = qint64{1} << 30;
+
+// A decoding progress step: the picture as far as it is decoded.
+struct TPictureProgressStep {
+    // The raster being decoded. Rows from rowsReady down may still be
+    // written by the decoder: they must not be read.
+    QImage image;
+    int rowsReady = 0;
+    // The picture's size when `image` is a reduced decode; empty otherwise.
+    QSize fullSize;
+};
+
+// Where a reader reports its progress steps, throttled so that a picture
+// that decodes quickly is not slowed: the first step goes out only after
+// kFirstStepMs of decoding, later ones at least kStepEveryMs apart. Used
+// on the reader's thread only; the sink carries the step elsewhere.
+class TPictureProgress {
+public:
+    static constexpr int kFirstStepMs = 100;
+    static constexpr int kStepEveryMs = 100;
+
+    using Sink = std::function<void(TPictureProgressStep step)>;
+    explicit TPictureProgress(Sink sink);
+
+    // True when a step handed in now would go out (cheap: a clock read).
+    bool Due() const;
+    // Rows [0, rowsReady) of `image` are decoded and stay as they are: the
+    // step shares the raster (no copy); the reader keeps writing the rows
+    // below through the pointer it holds and must not touch `image` through
+    // a QImage call that could copy it. Sent only when Due().
+    void Rows(const QImage& image, int rowsReady, QSize fullSize = {});
+    // A whole coarse picture of its own (a progressive scan, an interlaced
+    // pass), handed over: the reader never writes to it again.
+    void Whole(QImage image, QSize fullSize = {});
+
+private:
+    void Send(TPictureProgressStep step);
+
+    Sink sink_;
+    QElapsedTimer clock_;
+    qint64 last_ = -1;
+};
 
 // What a reader is asked.
 struct TPictureReadRequest {
@@ -31,6 +73,9 @@ struct TPictureReadRequest {
     // look at it between steps and return early with any result.
     const std::atomic<bool>* cancelled = nullptr;
     bool Cancelled() const { return cancelled && cancelled->load(std::memory_order_relaxed); }
+    // Where the reader reports progress steps; null when nobody watches.
+    // Readers that decode row by row or pass by pass report there.
+    TPictureProgress* progress = nullptr;
 };
 
 // What a reader hands back. Exactly one of error, svg, image carries the
@@ -80,7 +125,7 @@ bool HasPictureReader(TPictureReaderClass readerClass);
 // the reader's own message for damaged data, and a size message for a
 // picture above kMaxPictureBytes.
 TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint = {},
-                                   const std::atomic<bool>* cancelled = nullptr);
+                                   const std::atomic<bool>* cancelled = nullptr, TPictureProgress* progress = nullptr);
 
 // The message ReadPictureFile would give before reading a byte of `path`
 // (an extension without a table entry, a class without a reader); empty

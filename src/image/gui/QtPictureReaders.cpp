@@ -9,6 +9,7 @@
 #include "image/core/GifInfo.h"
 #include "image/core/Orientation.h"
 #include "image/gui/JpegPictureReader.h"
+#include "image/gui/PngPictureReader.h"
 #include "text/gui/VuFileNames.h"
 
 namespace {
@@ -156,6 +157,6 @@ void RegisterQtPictureReaders(const std::function<void(TPictureReaderClass, TPic
     add(C::JPEG, ReadJpegPicture);
     add(C::TIFF, [](const TPictureReadRequest& r) { return ReadFile(r, "tiff"); });
     add(C::PPM, ReadPortableMap);
-    add(C::PNG, [](const TPictureReadRequest& r) { return ReadFile(r, "png"); });
+    add(C::PNG, ReadPngPicture);
     add(C::GIF, ReadGif);
 }

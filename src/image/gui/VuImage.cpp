@@ -51,6 +51,22 @@ void TVuImage::SetPicture(const TVuPicture& picture)
     PictureChanged();
 }
 
+void TVuImage::ProgressStep(const TVuPicture& partial)
+{
+    if (incrementalDisplay_ && !partial.IsEmpty()) {
+        StopAnimation();
+        picture_ = partial;
+        DropResampled();
+        if (autoSize_ && picture_.Width() > 0 && picture_.Height() > 0)
+            resize(picture_.Width(), picture_.Height());
+        // Painted now, not when the event loop comes round: the decoder
+        // asked for the rows to be seen.
+        repaint();
+    }
+    if (OnProgress)
+        OnProgress();
+}
+
 void TVuImage::PictureChanged()
 {
     DropResampled();
@@ -151,7 +167,9 @@ void TVuImage::paintEvent(QPaintEvent*)
     }
     if (OnPainted)
         OnPainted();
-    if (resampled_)
+    // A picture still decoding is never smoothed: the pass would read rows
+    // the decoder is writing.
+    if (resampled_ || picture_.IsPartial())
         return;
     // Each ordinary paint restarts the wait, so the smoothed pass comes
     // only once the picture stands still.
@@ -164,7 +182,7 @@ void TVuImage::paintEvent(QPaintEvent*)
 void TVuImage::ResamplePaint()
 {
     resampleTimer_.stop();
-    if (picture_.IsEmpty() || picture_.IsMetafile())
+    if (picture_.IsEmpty() || picture_.IsMetafile() || picture_.IsPartial())
         return;
     const TDrawRect r = DrawRect();
     resampled_image_ = QImage();

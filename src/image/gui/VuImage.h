@@ -3,7 +3,9 @@
 // Resample on it draws it again smoothed once ordinary paints have stopped
 // for ResampleDelay ms (never for a metafile, which is drawn as vectors).
 // An animated GIF plays here, frame by frame, with the file's own delays,
-// disposal and loop count.
+// disposal and loop count. While a picture decodes, its progress steps
+// come in through ProgressStep; with IncrementalDisplay on each is painted
+// at once, so the picture is drawn as it arrives.
 #pragma once
 
 #include <QColor>
@@ -51,6 +53,16 @@ public:
     void SetResampleBackColor(QColor color);
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
+    // Repaint while a picture is still decoding (off by default).
+    bool IncrementalDisplay() const { return incrementalDisplay_; }
+    void SetIncrementalDisplay(bool on) { incrementalDisplay_ = on; }
+
+    // A decoding progress step: `partial` is the picture as far as it is
+    // decoded (TVuPicture::Partial). With IncrementalDisplay on it becomes
+    // the shown picture and is painted at once; off, nothing changes on
+    // screen until the whole picture is set. OnProgress is raised either
+    // way.
+    void ProgressStep(const TVuPicture& partial);
 
     // Where the picture is drawn in the control.
     TDrawRect DrawRect() const;
@@ -68,6 +80,8 @@ public:
 
     // Raised after each smoothed paint pass.
     std::function<void()> OnPaint;
+    // Raised after each decoding progress step.
+    std::function<void()> OnProgress;
     // Raised after every paint that drew a picture (the time a picture
     // first shows is measured with it).
     std::function<void()> OnPainted;
@@ -88,7 +102,7 @@ private:
 
     TVuPicture picture_;
     bool stretch_ = false, proportional_ = false, center_ = false, transparent_ = false;
-    bool resample_ = false, autoSize_ = false;
+    bool resample_ = false, autoSize_ = false, incrementalDisplay_ = false;
     QColor resampleBackColor_ = Qt::white;
     QTimer resampleTimer_;
     // The smoothed picture at the drawn size, made by the resample pass.

@@ -47,6 +47,10 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
 
     image_ = new TVuImage(viewport());
     image_->SetAutoSize(false);
+    image_->SetIncrementalDisplay(true);
+    // A progress step invalidates the box around the picture; the picture
+    // itself was just painted by the control, so it is not painted twice.
+    image_->OnProgress = [this] { viewport()->update(QRegion(viewport()->rect()) - image_->geometry()); };
     image_->OnMouseDown = [this](QMouseEvent* e) { ImageMouseDown(e); };
     image_->OnMouseMove = [this](QMouseEvent* e) { ImageMouseMove(e); };
     image_->OnMouseUp = [this](QMouseEvent* e) { ImageMouseUp(e); };
@@ -72,6 +76,7 @@ TVuImageBox::TVuImageBox(QWidget* parent) : QAbstractScrollArea(parent)
         });
 
     loader_.OnResult = [this](const TPictureReadResult& r, bool final) { PictureArrived(r, final); };
+    loader_.OnProgress = [this](const TPictureProgressStep& step) { PictureProgress(step); };
 }
 
 TVuImageBox::~TVuImageBox()
@@ -287,10 +292,41 @@ QString TVuImageBox::LoadPicture(const QString& fileName, const TVuPicture* pict
     return {};
 }
 
+void TVuImageBox::PictureProgress(const TPictureProgressStep& step)
+{
+    if (loadingFile_.isEmpty())
+        return;
+    const TVuPicture partial = TVuPicture::Partial(step, loadingClass_, loadingFile_);
+    if (partial.IsEmpty())
+        return;
+    if (image_->IncrementalDisplay() && (image_->Picture().IsEmpty() || partial.Width() != sourceWidth_ ||
+                                         partial.Height() != sourceHeight_)) {
+        // The first step places the picture as its arrival would, so the
+        // rows are painted where the picture will be.
+        sourceWidth_ = partial.Width();
+        sourceHeight_ = partial.Height();
+        zoom_ = 100;
+        LayoutImage(true);
+    }
+    image_->ProgressStep(partial);
+}
+
 void TVuImageBox::PictureArrived(const TPictureReadResult& result, bool)
 {
     const TVuPicture& shown = image_->Picture();
-    const bool fullOfPreview = result.error.isEmpty() && !shown.IsEmpty() && shown.IsPreview() &&
+    if (result.error.isEmpty() && shown.IsPartial() && shown.FileName() == loadingFile_) {
+        TVuPicture whole = TVuPicture::FromResult(result, loadingClass_, loadingFile_);
+        if (!whole.IsEmpty() && whole.Size() == shown.Size()) {
+            // The picture that was drawn as it decoded is complete: laid out
+            // already, so the view stays where the user may have moved it.
+            edits_ = TVuImageEdits();
+            image_->SetPicture(whole);
+            if (OnLoaded)
+                OnLoaded(QString());
+            return;
+        }
+    }
+    const bool fullOfPreview = result.error.isEmpty() && !shown.IsEmpty() && shown.IsPreview() && !shown.IsPartial() &&
                                shown.FileName() == loadingFile_ && result.fullSize.isEmpty() &&
                                result.image.size() == shown.Size();
     if (fullOfPreview) {
@@ -363,7 +399,12 @@ bool TVuImageBox::ApplyImageOp(int op, TColor background)
 
 QString TVuImageBox::SavePicture(const QString& fileName)
 {
+    // Only a whole picture is written: a decode still running is waited for.
+    if (image_->Picture().IsPartial())
+        WaitForPicture();
     const TVuPicture& p = image_->Picture();
+    if (p.IsPartial())
+        return QStringLiteral("The picture is still being read");
     if (p.IsEmpty())
         return {};
     return SavePictureFile(fileName, p.Image(), edits_, p.OrientationApplied() ? p.Orientation() : 1);

@@ -6,7 +6,10 @@
 //
 // Pictures read from files arrive from TPictureLoader: LoadPicture returns
 // at once and the picture appears when decoded (a JPEG first at the DCT
-// scale that covers the box, then in full behind it).
+// scale that covers the box, then in full behind it). The image control has
+// IncrementalDisplay on: a picture that takes a while is drawn as it
+// decodes (rows from the top, or the coarse scans of a progressive JPEG),
+// and the box invalidates itself on each progress step.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -112,6 +115,7 @@ protected:
 private:
     void ShowPicture(const TVuPicture& picture);
     void PictureArrived(const TPictureReadResult& result, bool final);
+    void PictureProgress(const TPictureProgressStep& step);
     void ScrollNotify();
     void PlaceImageControl();
     QSize BoxArea() const;

@@ -25,6 +25,7 @@ TVuPicture& TVuPicture::operator=(const TVuPicture& other)
     readerClass_ = other.readerClass_;
     size_ = other.size_;
     image_ = other.image_;
+    rowsReady_ = other.rowsReady_;
     preview_ = other.preview_;
     svg_ = other.svg_;
     svgRenderer_.reset();  // made again from the bytes when first drawn
@@ -88,6 +89,22 @@ TVuPicture TVuPicture::FromResult(TPictureReadResult result, TPictureReaderClass
     return p;
 }
 
+TVuPicture TVuPicture::Partial(const TPictureProgressStep& step, TPictureReaderClass readerClass,
+                               const QString& fileName)
+{
+    TVuPicture p;
+    if (step.image.isNull() || step.rowsReady <= 0)
+        return p;
+    p.kind_ = TVuPictureKind::Bitmap;
+    p.readerClass_ = readerClass;
+    p.fileName_ = fileName;
+    p.image_ = step.image;
+    p.rowsReady_ = std::min(step.rowsReady, step.image.height());
+    p.size_ = step.fullSize.isEmpty() ? step.image.size() : step.fullSize;
+    p.frameCount_ = 1;
+    return p;
+}
+
 TVuPicture TVuPicture::FromImage(const QImage& image)
 {
     TVuPicture p;
@@ -108,6 +125,7 @@ void TVuPicture::SetImage(const QImage& image)
     }
     kind_ = TVuPictureKind::Bitmap;
     image_ = image;
+    rowsReady_ = -1;
     preview_ = QImage();
     size_ = image.size();
     svg_.clear();
@@ -199,6 +217,10 @@ void TVuPicture::Draw(QPainter& painter, const QRectF& target, bool smooth, bool
     if (image_.isNull())
         return;
     const bool keepAlpha = IsGif() ? gifTransparent_ : transparent;
+    if (IsPartial()) {
+        DrawPartial(painter, target, smooth, keepAlpha);
+        return;
+    }
     const QImage& source = SourceFor(target.size());
     if (keepAlpha || !source.hasAlphaChannel()) {
         DrawFrame(painter, target, source, smooth);
@@ -211,8 +233,25 @@ void TVuPicture::Draw(QPainter& painter, const QRectF& target, bool smooth, bool
     DrawFrame(painter, target, opaque_, smooth);
 }
 
+void TVuPicture::DrawPartial(QPainter& painter, const QRectF& target, bool smooth, bool keepAlpha) const
+{
+    const int rows = std::min(rowsReady_, image_.height());
+    if (rows <= 0)
+        return;
+    // A view of the decoded rows only (no copy), so not even a smoothing
+    // filter reaches a row the decoder may be writing.
+    const QImage decoded(image_.constBits(), image_.width(), rows, image_.bytesPerLine(), image_.format());
+    const QRectF part(target.x(), target.y(), target.width(), target.height() * rows / image_.height());
+    // Drawn opaque, alpha goes over white, as for a whole picture.
+    if (!keepAlpha && decoded.hasAlphaChannel())
+        painter.fillRect(part, Qt::white);
+    DrawFrame(painter, part, decoded, smooth);
+}
+
 bool TVuPicture::MakeOpaqueBitmap(QColor background)
 {
+    if (IsPartial())
+        return false;
     if (kind_ == TVuPictureKind::Bitmap && image_.format() == QImage::Format_RGB888)
         return true;
     if (IsEmpty() || size_.isEmpty())

@@ -42,6 +42,12 @@ public:
     static TVuPicture FromResult(TPictureReadResult result, TPictureReaderClass readerClass, const QString& fileName);
     // A bitmap picture of `image` (any format; kept as it is).
     static TVuPicture FromImage(const QImage& image);
+    // The picture of a decode that is still running (`step`): drawn as far
+    // as its rows are ready, the rows below left to the background. It
+    // shares the decoder's raster, so nothing but drawing may read it; its
+    // rows below RowsReady() are never read. Empty for an empty step.
+    static TVuPicture Partial(const TPictureProgressStep& step, TPictureReaderClass readerClass,
+                              const QString& fileName);
 
     bool IsEmpty() const { return kind_ == TVuPictureKind::Empty; }
     TVuPictureKind Kind() const { return kind_; }
@@ -68,6 +74,10 @@ public:
     // JPEG's first decode, or the loader's copy of a large picture) when it
     // is at least as large, else Image().
     const QImage& SourceFor(QSizeF target) const;
+    // True for the picture of a decode still running (Partial); rows of
+    // Image() from RowsReady() down are not decoded yet.
+    bool IsPartial() const { return rowsReady_ >= 0; }
+    int RowsReady() const { return rowsReady_ >= 0 ? rowsReady_ : image_.height(); }
     // True while Image() is a reduced decode of a larger picture.
     bool IsPreview() const { return !image_.isNull() && image_.size() != size_; }
     // Hands in the full decode of a picture that is a preview now; ignored
@@ -89,7 +99,8 @@ public:
 
     // Turns the picture into a 24-bit bitmap over `background` (icons before
     // display, metafiles before a pixel operation). True when it is one
-    // afterwards; false leaves the picture as it was.
+    // afterwards; false leaves the picture as it was (always for a partial
+    // picture).
     bool MakeOpaqueBitmap(QColor background);
 
     // The file the picture was read from; empty when assigned.
@@ -116,11 +127,14 @@ public:
 
 private:
     void DrawSvg(QPainter& painter, const QRectF& target) const;
+    void DrawPartial(QPainter& painter, const QRectF& target, bool smooth, bool keepAlpha) const;
 
     TVuPictureKind kind_ = TVuPictureKind::Empty;
     TPictureReaderClass readerClass_ = TPictureReaderClass::Bitmap;
     QSize size_;
     QImage image_;
+    // Rows of image_ decoded so far while partial; -1 for a whole picture.
+    int rowsReady_ = -1;
     // The reduced first decode (kept after the full one arrived), or the
     // loader's reduced copy of a large picture: drawn at sizes it covers.
     QImage preview_;

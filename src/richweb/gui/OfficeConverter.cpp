@@ -7,10 +7,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <unistd.h>
 
 #include "i18n/core/MessageStrings.h"
 #include "text/core/VuxFileTests.h"
 #include "text/core/VuxSProc.h"
+#include "text/gui/VuFileNames.h"
 
 const char* const kOfficeExtensions =
     "doc,dot,docx,xls,xlt,xlsx,pot,pps,ppz,ppt,pptx,wbk,wps,odt,ods,odp,odg,odf,odm,ott,oth,ots,otg,otp,sxw,sxc,sxg,"
@@ -30,7 +32,7 @@ QString CacheRoot()
 
 bool IsOfficeFile(const QString& fileName)
 {
-    return ExtensionInList(fileName.toStdString(), kOfficeExtensions);
+    return ExtensionInList(FileNameStdBytes(fileName), kOfficeExtensions);
 }
 
 TOfficeConverter::TOfficeConverter(QObject* parent) : QObject(parent) {}
@@ -42,15 +44,17 @@ TOfficeConverter::~TOfficeConverter()
 
 QString TOfficeConverter::CachePath(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.isFile() || !info.isReadable())
+    // Through the name's bytes, so a name that is not UTF-8 has its key too.
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    const TFileNameInfo info = StatFileName(absolute);
+    if (!info.exists || info.isDir || ::access(FileNameBytes(absolute).constData(), R_OK) != 0)
         return {};
     QCryptographicHash key(QCryptographicHash::Sha1);
-    key.addData(info.absoluteFilePath().toUtf8());
+    key.addData(FileNameBytes(absolute));
     key.addData(QByteArray(1, '\0'));
-    key.addData(QByteArray::number(info.size()));
+    key.addData(QByteArray::number(info.size));
     key.addData(QByteArray(1, '\0'));
-    key.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    key.addData(QByteArray::number(info.modified.toMSecsSinceEpoch()));
     return CacheRoot() + QStringLiteral("/office/") + QString::fromLatin1(key.result().toHex()) + QStringLiteral(".pdf");
 }
 
@@ -79,12 +83,14 @@ QString TOfficeConverter::MissingMessage()
 
 QString TOfficeConverter::CannotConvertMessage(const QString& fileName)
 {
-    return QString::fromStdU16String(SubstPercentS(LoadResString(rsCannotConvertFile), {fileName.toStdU16String()}));
+    return QString::fromStdU16String(
+        SubstPercentS(LoadResString(rsCannotConvertFile), {DisplayFileName(fileName).toStdU16String()}));
 }
 
 QString TOfficeConverter::ConvertingMessage(const QString& fileName)
 {
-    return QString::fromStdU16String(SubstPercentS(LoadResString(rsConvertingFile), {fileName.toStdU16String()}));
+    return QString::fromStdU16String(
+        SubstPercentS(LoadResString(rsConvertingFile), {DisplayFileName(fileName).toStdU16String()}));
 }
 
 QString TOfficeConverter::CancelCaption()
@@ -111,6 +117,15 @@ bool TOfficeConverter::Start(const QString& fileName)
     work_ = std::make_unique<QTemporaryDir>(CacheRoot() + QStringLiteral("/office/work-XXXXXX"));
     if (!work_->isValid())
         return false;
+    // LibreOffice is handed its arguments as text: a name that is not
+    // UTF-8 reaches it as a link of a plain name in the work folder.
+    QString input = source_;
+    if (DisplayFileName(source_) != source_) {
+        input = work_->path() + QStringLiteral("/document.") + QFileInfo(source_).suffix();
+        if (::symlink(FileNameBytes(source_).constData(), FileNameBytes(input).constData()) != 0)
+            return false;
+    }
+    input_ = input;
     process_ = std::make_unique<QProcess>();
     process_->setProgram(program);
     // A profile of our own: a LibreOffice the user has open keeps working,
@@ -118,7 +133,7 @@ bool TOfficeConverter::Start(const QString& fileName)
     const QString profile = QUrl::fromLocalFile(CacheRoot() + QStringLiteral("/libreoffice-profile")).toString();
     process_->setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
                             QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
-                            QStringLiteral("pdf"), QStringLiteral("--outdir"), work_->path(), source_});
+                            QStringLiteral("pdf"), QStringLiteral("--outdir"), work_->path(), input});
     process_->setProcessChannelMode(QProcess::MergedChannels);
     connect(process_.get(), &QProcess::finished, this, &TOfficeConverter::Done);
     connect(process_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -144,7 +159,7 @@ void TOfficeConverter::Done(int exitCode, QProcess::ExitStatus status)
 {
     if (!process_)
         return;
-    const QString output = work_->path() + QLatin1Char('/') + QFileInfo(source_).completeBaseName() + QStringLiteral(".pdf");
+    const QString output = work_->path() + QLatin1Char('/') + QFileInfo(input_).completeBaseName() + QStringLiteral(".pdf");
     process_->disconnect(this);
     process_.release()->deleteLater();
     bool ok = status == QProcess::NormalExit && exitCode == 0 && QFileInfo(output).size() > 0;

@@ -65,5 +65,6 @@ private:
     std::unique_ptr<QProcess> process_;
     std::unique_ptr<QTemporaryDir> work_;
     QString source_;
+    QString input_;  // what LibreOffice is given: source_, or a link to it
     QString target_;
 };

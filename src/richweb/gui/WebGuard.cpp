@@ -5,6 +5,8 @@
 #include <QMutexLocker>
 #include <QWebEngineUrlRequestInfo>
 
+#include "text/gui/VuFileNames.h"
+
 void TWebGuard::SetAllowedFolder(const QString& folder)
 {
     QMutexLocker lock(&mutex_);
@@ -26,10 +28,14 @@ bool TWebGuard::Allows(const QUrl& url) const
     }
     if (folder.isEmpty())
         return false;
-    // ".." and symbolic links must not lead out of the folder.
-    const QFileInfo target(url.toLocalFile());
-    QString path = target.exists() ? target.canonicalFilePath() : QDir::cleanPath(target.absoluteFilePath());
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath().isEmpty() ? folder : QFileInfo(folder).canonicalFilePath();
+    // ".." and symbolic links must not lead out of the folder. The URL's
+    // own bytes are resolved, as the folder holds them (toLocalFile would
+    // put U+FFFD for a byte that is not UTF-8).
+    const QString target = FileNameOfUrl(url);
+    const QString resolved = CanonicalFileName(target);
+    const QString path = !resolved.isEmpty() ? resolved : QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+    const QString resolvedFolder = CanonicalFileName(folder);
+    const QString canonicalFolder = resolvedFolder.isEmpty() ? folder : resolvedFolder;
     return path == canonicalFolder || path.startsWith(canonicalFolder == QLatin1String("/") ? canonicalFolder : canonicalFolder + QLatin1Char('/'));
 }
 

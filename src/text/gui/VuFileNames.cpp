@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -128,6 +129,81 @@ std::vector<TFolderEntry> ReadFolderEntries(const QString& folder)
     }
     ::closedir(dir);  // closes dirFd too
     return entries;
+}
+
+QStringList ReadSubfolderNames(const QString& folder)
+{
+    QStringList names;
+    const QByteArray bytes = FileNameBytes(folder);
+    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return names;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view own(e->d_name);
+        if (own == "." || own == "..")
+            continue;
+        bool isDir = e->d_type == DT_DIR;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st{};
+            isDir = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            names << FileNameFromBytes(own);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool StartDetachedProgram(const QString& program, const QStringList& arguments)
+{
+    // Everything the child needs is made before fork: between fork and exec
+    // only calls that are safe there are made.
+    std::vector<QByteArray> bytes;
+    bytes.push_back(FileNameBytes(program));
+    for (const QString& a : arguments)
+        bytes.push_back(FileNameBytes(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    if (bytes.front().isEmpty())
+        return false;
+    // The grandchild tells of a failed exec through this pipe; a successful
+    // exec closes it (close-on-exec) with nothing written.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        ::setsid();
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0)
+            ::_exit(grandchild < 0 ? 1 : 0);
+        ::execvp(argv[0], argv.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
 QUrl FileNameUrl(const QString& name)

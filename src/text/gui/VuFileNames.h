@@ -66,6 +66,19 @@ struct TFolderEntry {
 // link counts as a file). Empty when the folder cannot be read.
 std::vector<TFolderEntry> ReadFolderEntries(const QString& folder);
 
+// The names of the folders in `folder` (symbolic links to folders too),
+// byte-keeping form, in the order the system gives. Only entries whose
+// type the folder does not tell are examined with stat(), so a folder of
+// many files is read quickly. Empty when it cannot be read.
+QStringList ReadSubfolderNames(const QString& folder);
+
+// Starts `program` (looked up in PATH) with `arguments`, each handed over
+// as its bytes, detached from this process (it outlives the viewer and
+// leaves no zombie). QProcess would turn a name that is not UTF-8 into
+// another name. False when it cannot be started (no such program, not
+// executable, no process).
+bool StartDetachedProgram(const QString& program, const QStringList& arguments);
+
 // A file URL of `name` with its bytes percent-encoded (QUrl::fromLocalFile
 // would put U+FFFD for a byte that is not UTF-8).
 QUrl FileNameUrl(const QString& name);
