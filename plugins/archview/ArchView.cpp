@@ -70,11 +70,11 @@ public:
 
     ~ArchWindow() override { Stop(); }
 
-    // Lists `fileName`; false when libarchive does not recognise it.
-    bool Load(const QString& fileName, int showFlags)
+    // Lists the file named by the bytes `path` (as the viewer hands them
+    // over, UTF-8 or not); false when libarchive does not recognise it.
+    bool Load(const std::string& path, int showFlags)
     {
         std::string error;
-        const std::string path = fileName.toUtf8().toStdString();
         if (!ProbeArchive(path, &error))
             return false;
         Stop();
@@ -241,14 +241,14 @@ void ListGetDetectString(char* detect, int maxlen)
 void* ListLoad(void* parent, const char* fileName, int showFlags)
 {
     auto window = std::make_unique<ArchWindow>(static_cast<QWidget*>(parent));
-    if (!window->Load(QString::fromUtf8(fileName), showFlags))
+    if (!window->Load(fileName, showFlags))
         return nullptr;
     return window.release();
 }
 
 int ListLoadNext(void* /*parent*/, void* window, const char* fileName, int showFlags)
 {
-    return static_cast<ArchWindow*>(window)->Load(QString::fromUtf8(fileName), showFlags) ? PW_LIST_OK : 1;
+    return static_cast<ArchWindow*>(window)->Load(fileName, showFlags) ? PW_LIST_OK : 1;
 }
 
 void ListCloseWindow(void* window)

@@ -1,8 +1,9 @@
 #include "CsvModel.h"
 
-#include <QFileInfo>
 #include <QMetaObject>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <new>
@@ -60,12 +61,19 @@ void CsvModel::Close()
     endResetModel();
 }
 
-bool CsvModel::Load(const QString& fileName, bool preferTab)
+bool CsvModel::Load(const QByteArray& fileName, bool preferTab)
 {
     Close();
-    file_.setFileName(fileName);
-    if (!QFileInfo(fileName).isFile() || !file_.open(QIODevice::ReadOnly))
+    // Opened by its bytes: QFile would read a name that is not UTF-8 as
+    // another name.
+    const int fd = ::open(fileName.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st{};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file_.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
+    }
     fileSize_ = size_t(std::max<qint64>(file_.size(), 0));
     buffer_.reset(new (std::nothrow) char[fileSize_ + 1]);
     if (!buffer_) {

@@ -24,9 +24,10 @@ public:
     CsvModel();
     ~CsvModel() override;
 
-    // Shows `fileName` (replacing what was shown). False when it cannot be
-    // opened or mapped; the model is then empty.
-    bool Load(const QString& fileName, bool preferTab);
+    // Shows the file named by the bytes `fileName` (replacing what was
+    // shown). False when it is no regular file or cannot be opened or
+    // mapped; the model is then empty.
+    bool Load(const QByteArray& fileName, bool preferTab);
     // Stops the background work and lets go of the file.
     void Close();
 

@@ -63,12 +63,13 @@ public:
                          [this] { table_->horizontalHeader()->setSortIndicatorShown(true); });
     }
 
-    bool Load(const QString& fileName, int showFlags)
+    // `fileName`: the bytes the viewer hands over, UTF-8 or not.
+    bool Load(const QByteArray& fileName, int showFlags)
     {
         table_->horizontalHeader()->setSortIndicatorShown(false);
         table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-        fileName_ = fileName;
-        if (!model_.Load(fileName, IsTabFile(fileName)))
+        fileName_ = QString::fromUtf8(fileName);
+        if (!model_.Load(fileName, IsTabFile(fileName_)))
             return false;
         ApplyFlags(showFlags);
         UpdateStatus();
@@ -166,7 +167,7 @@ void ListGetDetectString(char* detect, int maxlen)
 void* ListLoad(void* parent, const char* fileName, int showFlags)
 {
     auto* window = new CsvWindow(static_cast<QWidget*>(parent));
-    if (!window->Load(QString::fromUtf8(fileName), showFlags)) {
+    if (!window->Load(QByteArray(fileName), showFlags)) {
         delete window;
         return nullptr;
     }
@@ -175,7 +176,7 @@ void* ListLoad(void* parent, const char* fileName, int showFlags)
 
 int ListLoadNext(void* /*parent*/, void* window, const char* fileName, int showFlags)
 {
-    return static_cast<CsvWindow*>(window)->Load(QString::fromUtf8(fileName), showFlags) ? PW_LIST_OK : 1;
+    return static_cast<CsvWindow*>(window)->Load(QByteArray(fileName), showFlags) ? PW_LIST_OK : 1;
 }
 
 void ListCloseWindow(void* window)

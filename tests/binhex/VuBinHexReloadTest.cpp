@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "text/gui/VuFileNames.h"
+
 namespace {
 
 using filenotif_test::ScratchDir;
@@ -14,16 +16,16 @@ using filenotif_test::WriteFile;
 // A watched view over `name` in a scratch folder.
 class ReloadTest : public ::testing::Test {
 protected:
-    void Show(const std::string& content, bool autoReload = true)
+    void Show(const std::string& content, bool autoReload = true, const std::string& name = "log.txt")
     {
-        path_ = dir_ / "log.txt";
+        path_ = dir_ / name;
         WriteFile(path_, content);
         view_.SetColor(0xFFFFFF);
         view_.resize(640, 480);
         view_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view_));
         view_.SetAutoReload(autoReload);
-        ASSERT_TRUE(view_.OpenFile(QString::fromStdString(path_)));
+        ASSERT_TRUE(view_.OpenFile(FileNameFromBytes(path_)));
     }
     // The text of the last line drawn.
     std::string LastDrawn()
@@ -49,6 +51,17 @@ TEST_F(ReloadTest, AFollowedLogKeepsItsEndInView)
         EXPECT_TRUE(view_.Model().EndVisible());
         EXPECT_EQ(LastDrawn(), "appended " + std::to_string(round));
     }
+}
+
+// The watcher is given the name's bytes: one that is not UTF-8 is followed.
+TEST_F(ReloadTest, AFileWhoseNameIsNotUtf8IsFollowed)
+{
+    Show(Rows(10), true, "log\xFF.txt");
+    QTest::keyClick(&view_, Qt::Key_End, Qt::ControlModifier);
+    QSignalSpy reloads(&view_, &TVuBinHex::OnFileReload);
+    WriteFile(path_, "appended\n", true);
+    ASSERT_TRUE(reloads.wait(3000));
+    EXPECT_EQ(LastDrawn(), "appended");
 }
 
 TEST_F(ReloadTest, TheSameAppendAtTheStartKeepsTheStartAndAPlaceKeepsItsLine)

@@ -7,11 +7,13 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 
 #include "image/core/VuImageOp.h"
 #include "image/gui/Fsel255.h"
 #include "image/gui/VuImageBox.h"
 #include "image/gui/VuPicture.h"
+#include "text/gui/VuFileNames.h"
 
 namespace {
 
@@ -122,4 +124,23 @@ TEST_F(ImageBoxOps, AJpeIsTurnedButNotSavedAndNothingIsSavedBeforeAnOperation)
     EXPECT_EQ(box.SourceWidth(), 8);
     EXPECT_TRUE(box.SavePicture(jpe).isEmpty());
     EXPECT_EQ(Bytes(jpe), before);
+}
+
+// A picture whose name is not UTF-8 is read, turned and written back under
+// that same name.
+TEST_F(ImageBoxOps, APictureNamedInBytesThatAreNotUtf8IsSavedBackInPlace)
+{
+    QImage image(8, 16, QImage::Format_RGB32);
+    image.fill(qRgb(0, 128, 255));
+    const QString plain = dir.filePath("plain.jpg");
+    ASSERT_TRUE(image.save(plain, "JPEG"));
+    const std::string bytes = dir.filePath("p").toStdString() + "\xFF.jpg";
+    ASSERT_EQ(std::rename(plain.toStdString().c_str(), bytes.c_str()), 0);
+    const QString path = FileNameFromBytes(bytes);
+    Load(path);
+    ASSERT_TRUE(box.ApplyImageOp(ioRotateCW, 0x808080));
+    ASSERT_TRUE(box.SavePicture(path).isEmpty());
+    QFile saved;
+    ASSERT_TRUE(OpenFileByName(saved, path));
+    EXPECT_EQ(QImage::fromData(saved.readAll(), "JPEG").size(), QSize(16, 8));
 }

@@ -43,7 +43,7 @@ TEST(CsvModel, ReadsLargeFilesInBatchesAcrossReadBoundaries)
         f.write(MakeCsv(rows));
     }
     CsvModel model;
-    ASSERT_TRUE(model.Load(path, false));
+    ASSERT_TRUE(model.Load(QFile::encodeName(path), false));
     EXPECT_EQ(model.Delimiter(), ';');
     WaitLoaded(model);
     ASSERT_EQ(model.rowCount(), rows);
@@ -74,7 +74,7 @@ TEST(CsvModel, FileCutShortWhileReading)
         f.write(MakeCsv(rows));
     }
     CsvModel model;
-    ASSERT_TRUE(model.Load(path, false));
+    ASSERT_TRUE(model.Load(QFile::encodeName(path), false));
     ASSERT_TRUE(QFile::resize(path, 300 * 1024));
     WaitLoaded(model);
     EXPECT_GT(model.rowCount(), 0);
@@ -86,8 +86,8 @@ TEST(CsvModel, FileCutShortWhileReading)
     // Empty and missing files.
     const QString empty = dir.filePath("empty.csv");
     QFile(empty).open(QIODevice::WriteOnly);
-    ASSERT_TRUE(model.Load(empty, false));
+    ASSERT_TRUE(model.Load(QFile::encodeName(empty), false));
     EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_FALSE(model.Load(dir.filePath("missing.csv"), false));
-    EXPECT_FALSE(model.Load(dir.path(), false));
+    EXPECT_FALSE(model.Load(QFile::encodeName(dir.filePath("missing.csv")), false));
+    EXPECT_FALSE(model.Load(QFile::encodeName(dir.path()), false));
 }

@@ -13,12 +13,14 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fstream>
 
 #include "app/ModalScript.h"
 #include "app/gui/Form1.h"
 #include "app/gui/Fpluginst.h"
 #include "plugins/gui/WlxPlugins.h"
 #include "text/core/VuViewerMsg.h"
+#include "text/gui/VuFileNames.h"
 #include "viewer/gui/VuViewer.h"
 
 namespace {
@@ -105,6 +107,16 @@ TEST_F(PluginWindowTest, CsvInTheTablePluginThroughTheMainWindow)
     ASSERT_EQ(Host(*form)->ActiveWindow(), window);
     QTRY_COMPARE(table->model()->columnCount(), 3);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("more.csv [csvview]")));
+    form->openfile(csv, false, true);
+    QTRY_COMPARE(table->model()->rowCount(), 3);
+    // A name that is not UTF-8 reaches the plugin as its bytes.
+    const std::string foreign = dir_.filePath(QStringLiteral("caf")).toStdString() + "\xE9.csv";
+    std::ofstream(foreign, std::ios::binary) << "x;y\n1;2\n3;4\n5;6\n7;8\n";
+    form->openfile(FileNameFromBytes(foreign), false, true);
+    ASSERT_EQ(Host(*form)->ActiveWindow(), window);
+    QTRY_COMPARE(table->model()->rowCount(), 4);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(u"caf\uFFFD.csv [csvview]")))
+        << form->windowTitle().toStdString();
     form->openfile(csv, false, true);
     QTRY_COMPARE(table->model()->rowCount(), 3);
 

@@ -433,8 +433,9 @@ void TForm1::btnsaveClick()
     ToolButton(QStringLiteral("btnsave"))->setEnabled(false);
     const QString error = viewer->SaveImage();
     if (!error.isEmpty())
-        ShowMessageBox(Format(FromU16(LoadResString(rsCannotSavePicture)), {viewer->FileName(), error}),
-                       FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
+        ShowMessageBox(
+            Format(FromU16(LoadResString(rsCannotSavePicture)), {DisplayFileName(viewer->FileName()), error}),
+            FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
 }
 
 void TForm1::N12Click()

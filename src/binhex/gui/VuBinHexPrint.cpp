@@ -18,7 +18,7 @@ int TVuBinHex::PrintText(QPrinter& printer, bool selectionOnly, int copies, cons
     if (!title.isEmpty())
         printer.setDocName(title);
     else if (model_.SourceKind() == vsrcFile)
-        printer.setDocName(QStringLiteral("Viewer: ") + FileName());
+        printer.setDocName(QStringLiteral("Viewer: ") + DisplayFileName(FileName()));
     else
         printer.setDocName(QStringLiteral("Viewer"));
 
