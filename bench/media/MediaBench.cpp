@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -88,12 +89,19 @@ double RunTimed(const std::vector<std::string>& args)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ms(t1 - t0) : -1;
 }
 
+// Waits the way the program's user-interface thread waits: asleep in the
+// event loop, woken by the player's reports and by a 1 ms tick (for
+// conditions that post no event). A loop that spun instead would take a
+// core from the decoder on a small machine and slow what it measures.
 bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
 {
     QElapsedTimer t;
     t.start();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(1);
     while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 
