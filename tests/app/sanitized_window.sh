@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The real program built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build folder $1): started on a UTF-8 source file, left to show it, then
+# (build folder $1): started on a UTF-8 source file in a folder whose name
+# is not UTF-8 (so the tree, the list and the viewer take the name's
+# bytes), left to show it, then
 # closed by SIGTERM, which closes the window as the user does (settings
 # written, the window and its event filter taken down). Fails on a
 # sanitizer report, a crash or a non-zero exit status.
@@ -17,10 +19,12 @@ export QT_QPA_PLATFORM=offscreen
 # to judge here; every memory error and undefined behaviour is.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+folder="$work/src"$'\xff'
+mkdir -p "$folder"
 printf '// \xc2\xabquotes\xc2\xbb and \xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\nint main() { return 0; }\n' \
-  > "$work/sample.cpp"
+  > "$folder/sample.cpp"
 
-"$exe" "$work/sample.cpp" 2> "$work/stderr" &
+"$exe" "$folder/sample.cpp" 2> "$work/stderr" &
 pid=$!
 sleep 8
 kill -TERM "$pid" 2>/dev/null || true

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include "ImgToolFixtures.h"
 #include "image/core/PictureFormats.h"
@@ -71,6 +72,44 @@ TEST_F(PictureTableContract, EveryExtensionShowsTheKnownPicture) {
                 EXPECT_TRUE(FixtureColorMatches(shown.pixel(x, y), FixtureColorAt(x, y, expect.Width, expect.Height), expect))
                     << "at " << x << "," << y << ": " << std::hex << shown.pixel(x, y);
             }
+    }
+}
+
+TEST_F(PictureTableContract, FaxCodedTiffsReadPixelForPixel) {
+    // A bilevel pattern of an odd width (rows end inside a byte), written as
+    // plain PBM and coded by ImageMagick as CCITT Group 3 and Group 4.
+    constexpr int w = 173, h = 61;
+    auto black = [](int x, int y) { return (x / 3 + y / 5) % 2 == 0 || x == y; };
+    QByteArray pbm = QByteArray("P1\n") + QByteArray::number(w) + ' ' + QByteArray::number(h) + '\n';
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            pbm += black(x, y) ? "1 " : "0 ";
+        pbm += '\n';
+    }
+    const QString source = dir_.filePath(QStringLiteral("pattern.pbm"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pbm);
+    file.close();
+    struct Row {
+        const char* coding;
+        const char* name;
+    } rows[] = {{"Fax", "g3.fax"}, {"Group4", "g4.FAX"}, {"Fax", "g3.tif"}, {"Group4", "g4.Tiff"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = dir_.filePath(QString::fromLatin1(r.name));
+        const std::string command = "convert '" + source.toStdString() + "' -compress " + r.coding + " 'TIFF:" +
+                                    path.toStdString() + "' 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const TPictureReadResult read = ReadPictureFile(path);
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        ASSERT_EQ(read.image.size(), QSize(w, h));
+        EXPECT_EQ(read.sourceBitsPerPixel, 1);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                wrong += (qGray(read.image.pixel(x, y)) < 128) != black(x, y);
+        EXPECT_EQ(wrong, 0);
     }
 }
 
