@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "GifBytes.h"
 #include "image/gui/PictureReaders.h"
@@ -224,6 +225,65 @@ TEST_F(PictureReadersTest, JpegIsTurnedUprightAndDecodedReducedForAHint)
     EXPECT_EQ(preview.Size(), QSize(32, 64));
     preview.SetFullImage(r.image);
     EXPECT_FALSE(preview.IsPreview());
+}
+
+TEST_F(PictureReadersTest, ReadersReportProgressStepsOnlyOnceTheyAreDue)
+{
+    // 320 x 400 quadrants: red, green / blue, white.
+    QImage picture(320, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 320; ++x)
+            picture.setPixel(x, y, y < 200 ? (x < 160 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 160 ? 0xFF0000FFu : 0xFFFFFFFFu));
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(picture));
+    }
+    enum class Step { None, Rows, Whole };
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        QSize hint;
+        bool due;  // a step is due from the start
+        Step expect;
+    } rows[] = {
+        {"quick.png", Written(picture, "png"), {}, false, Step::None},
+        {"rows.png", Written(picture, "png"), {}, true, Step::Rows},
+        {"rows.jpg", Written(picture, "jpeg"), {}, true, Step::Rows},
+        {"reduced.jpg", Written(picture, "jpeg"), QSize(80, 100), true, Step::Rows},
+        {"scans.jpg", progressive, {}, true, Step::Whole},
+        {"turned.jpg", RotatedJpeg(picture), {}, true, Step::None},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<TPictureProgressStep> steps;
+        TPictureProgress progress([&](TPictureProgressStep step) { steps.push_back(std::move(step)); });
+        if (r.due)
+            QThread::msleep(TPictureProgress::kFirstStepMs + 10);
+        const TPictureReadResult read = ReadPictureFile(Put(QString::fromLatin1(r.name), r.bytes), r.hint, nullptr, &progress);
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        if (r.expect == Step::None) {
+            EXPECT_TRUE(steps.empty()) << "a quick decode, or a turned picture, shows only when whole";
+            continue;
+        }
+        ASSERT_FALSE(steps.empty());
+        const TPictureProgressStep& first = steps.front();
+        EXPECT_EQ(first.image.size(), read.image.size());
+        EXPECT_EQ(first.fullSize, read.fullSize);
+        if (r.expect == Step::Rows) {
+            EXPECT_GE(first.rowsReady, 1);
+            EXPECT_LT(first.rowsReady, read.image.height()) << "the first rows, as soon as a step was due";
+            EXPECT_EQ(first.image.cacheKey(), read.image.cacheKey()) << "rows are shared, not copied";
+        } else {
+            EXPECT_EQ(first.rowsReady, read.image.height()) << "a scan is a whole coarse picture";
+            EXPECT_NE(first.image.cacheKey(), read.image.cacheKey());
+            for (QPoint at : {QPoint(80, 100), QPoint(240, 100), QPoint(80, 300), QPoint(240, 300)})
+                EXPECT_TRUE(Near(first.image.pixel(at), read.image.pixel(at))) << at.x() << "," << at.y();
+        }
+    }
 }
 
 TEST_F(PictureReadersTest, ARegisteredReaderServesEveryExtensionOfItsClass)

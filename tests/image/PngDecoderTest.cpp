@@ -156,6 +156,7 @@ TEST(PngDecoder, EveryKindBecomes32BitPixelsRowByRow)
         const Decoded out = Decode(d, WritePng(k));
         ASSERT_TRUE(out.ok) << d.Error();
         EXPECT_TRUE(d.Finished());
+        EXPECT_EQ(d.RowsReached(), kH);
         EXPECT_EQ(d.Info().alpha, k.colorType == PNG_COLOR_TYPE_RGB_ALPHA ||
                                       k.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ||
                                       k.colorType == PNG_COLOR_TYPE_PALETTE);
@@ -188,6 +189,7 @@ TEST(PngDecoder, ATruncatedFileKeepsTheRowsThatDecoded)
         EXPECT_GT(d.RowsDecoded(), 0);
         if (!k.interlaced) {
             EXPECT_LT(d.RowsDecoded(), kH);
+            EXPECT_EQ(d.RowsReached(), d.RowsDecoded());
             for (int y = 0; y < d.RowsDecoded(); ++y)
                 EXPECT_EQ(out.pixels[size_t(y * kW)], Expected(k, 0, y)) << y;
             continue;

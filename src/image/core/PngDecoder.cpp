@@ -1,5 +1,6 @@
 #include "image/core/PngDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -84,6 +85,7 @@ struct TPngCallbacks {
             if (!self->touched_[y]) {
                 self->touched_[y] = true;
                 ++self->rowsDecoded_;
+                self->rowsReached_ = std::max(self->rowsReached_, static_cast<int>(y) + 1);
             }
             if (self->OnInterlacedRow)
                 self->OnInterlacedRow();

@@ -54,6 +54,9 @@ public:
     // the rows that got data from any pass, in RowTouched().
     int RowsDecoded() const { return rowsDecoded_; }
     bool RowTouched(int y) const { return y >= 0 && static_cast<size_t>(y) < touched_.size() && touched_[static_cast<size_t>(y)]; }
+    // One past the lowest row any pass reached: the rows below it have no
+    // data at all (the whole height once the first pass is through).
+    int RowsReached() const { return info_.interlaced ? rowsReached_ : rowsDecoded_; }
     const std::string& Error() const { return error_; }
 
     // Fills the rows of an interlaced picture that got no data yet with the
@@ -73,6 +76,7 @@ private:
     size_t stride_ = 0;
     std::vector<bool> touched_;
     int rowsDecoded_ = 0;
+    int rowsReached_ = 0;
     bool headerRead_ = false, finished_ = false, failed_ = false;
     std::string error_;
 };

@@ -1,6 +1,7 @@
 #include "image/gui/PictureReaders.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -84,9 +85,9 @@ void TPictureProgress::Rows(const QImage& image, int rowsReady, QSize fullSize)
     Send(TPictureProgressStep{image, rowsReady, fullSize});
 }
 
-void TPictureProgress::Whole(QImage image, QSize fullSize)
+void TPictureProgress::Whole(QImage image, QSize fullSize, int rowsReady)
 {
-    const int rows = image.height();
+    const int rows = rowsReady < 0 ? image.height() : std::min(rowsReady, image.height());
     Send(TPictureProgressStep{std::move(image), rows, fullSize});
 }
 

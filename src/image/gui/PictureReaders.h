@@ -48,9 +48,10 @@ public:
     // below through the pointer it holds and must not touch `image` through
     // a QImage call that could copy it. Sent only when Due().
     void Rows(const QImage& image, int rowsReady, QSize fullSize = {});
-    // A whole coarse picture of its own (a progressive scan, an interlaced
-    // pass), handed over: the reader never writes to it again.
-    void Whole(QImage image, QSize fullSize = {});
+    // A coarse picture of its own (a progressive scan, an interlaced pass),
+    // handed over: the reader never writes to it again. Its rows from
+    // `rowsReady` down (all rows when negative) have no data yet.
+    void Whole(QImage image, QSize fullSize = {}, int rowsReady = -1);
 
 private:
     void Send(TPictureProgressStep step);

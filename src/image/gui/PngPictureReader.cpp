@@ -65,15 +65,16 @@ TPictureReadResult ReadPngPicture(const TPictureReadRequest& request)
     if (TPictureProgress* progress = request.progress) {
         decoder.OnRows = [&image, progress](int rows) { progress->Rows(image, rows); };
         // An interlaced picture is rewritten by every pass: a step gets a
-        // copy of its own, the missing rows filled from those above.
+        // copy of its own, the rows the running pass has not reached yet
+        // filled from those above; rows no pass reached are not shown.
         decoder.OnInterlacedRow = [&, progress] {
-            if (!progress->Due())
+            if (!progress->Due() || decoder.RowsReached() == 0)
                 return;
             QImage coarse(image.size(), image.format());
             if (coarse.isNull())
                 return;
             decoder.FillDown(bits, stride, coarse.bits(), static_cast<size_t>(coarse.bytesPerLine()));
-            progress->Whole(std::move(coarse));
+            progress->Whole(std::move(coarse), {}, decoder.RowsReached());
         };
     }
     for (qint64 at = 0; at < size && !decoder.Finished(); at += kPieceBytes) {
@@ -94,10 +95,8 @@ TPictureReadResult ReadPngPicture(const TPictureReadRequest& request)
         // Truncated or damaged part way: what decoded is kept.
         if (decoder.Info().interlaced)
             decoder.FillDown(bits, stride, bits, stride);
-        else
-            for (int y = decoder.RowsDecoded(); y < image.height(); ++y)
-                std::fill_n(reinterpret_cast<QRgb*>(bits + stride * static_cast<size_t>(y)), image.width(),
-                            0xFF808080u);
+        for (int y = decoder.RowsReached(); y < image.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + stride * static_cast<size_t>(y)), image.width(), 0xFF808080u);
     }
     result.sourceBitsPerPixel = decoder.Info().sourceBitsPerPixel;
     result.image = std::move(image);
