@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
+#include <filesystem>
 
 #include "TempDir.h"
 #include "app/gui/Form1.h"
@@ -190,6 +191,13 @@ TEST_F(Form1NameBytes, AFolderOfSuchANameIsInTheTreeAndTheList)
     f.treeview->setCurrentIndex(sub);
     EXPECT_EQ(f.listview->Folder(), FileNameFromBytes(folderBytes + "/sub\xFD"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.listview->Model()->rowCount() == 1; }, 5000));
+
+    // A folder made beside it shows up in the tree, which watches the
+    // folders it has read.
+    const QModelIndex above = shown.parent();
+    const int before = f.treeview->model()->rowCount(above);
+    std::filesystem::create_directory(files_.path() + "made later");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.treeview->model()->rowCount(above) == before + 1; }, 5000));
 }
 
 }  // namespace
