@@ -114,7 +114,7 @@ TEST_F(PluginWindowTest, CsvInTheTablePluginThroughTheMainWindow)
     std::ofstream(foreign, std::ios::binary) << "x;y\n1;2\n3;4\n5;6\n7;8\n";
     form->openfile(FileNameFromBytes(foreign), false, true);
     ASSERT_EQ(Host(*form)->ActiveWindow(), window);
-    QTRY_COMPARE(table->model()->rowCount(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 4; }, 5000));
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(u"caf\uFFFD.csv [csvview]")))
         << form->windowTitle().toStdString();
     form->openfile(csv, false, true);
