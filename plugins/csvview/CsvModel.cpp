@@ -169,14 +169,17 @@ void CsvModel::Hand(std::vector<size_t>& batch, size_t end, int columns, bool do
 
 void CsvModel::TakePending(uint64_t generation)
 {
+    // A hand-over queued for an earlier file must leave the pending rows
+    // alone: they belong to the file loaded since, whose own hand-over is
+    // queued behind this one.
+    if (generation != generation_)
+        return;
     Pending taken;
     {
         std::lock_guard<std::mutex> lock(pendingLock_);
         taken = std::move(pending_);
         pending_ = Pending{};
     }
-    if (generation != generation_)
-        return;
     // Every byte of the rows handed over has been read by now.
     bytes_ = std::string_view(buffer_.get(), taken.end);
     if (taken.columns > columns_) {

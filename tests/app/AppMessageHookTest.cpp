@@ -25,6 +25,7 @@
 #include "text/core/VuViewerMsg.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(AppMessageHookTest, ContextMenuWaitsForTheDoubleClickTime)
     // One click: the text view's menu, after the double-click time.
     QTest::mouseClick(Window(), Qt::RightButton, Qt::NoModifier, ViewerMiddle() + QPoint(0, 40), 1000);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, wait);
+    PW_WAIT_TRUE_MS(QApplication::activePopupWidget() != nullptr, wait);
     QWidget* menu = QApplication::activePopupWidget();
     EXPECT_TRUE(form.viewer->TextView()->isAncestorOf(menu) || menu->parentWidget() == form.viewer->TextView());
     menu->close();

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
+#include <filesystem>
 
 #include "TempDir.h"
 #include "app/gui/Form1.h"
@@ -74,7 +75,7 @@ protected:
         case Way::CommandLine: {
             TForm1& f = Make({path});
             f.show();
-            QTRY_VERIFY(!f.StartupOpenPending());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.StartupOpenPending(); }, 5000));
             break;
         }
         case Way::List: {
@@ -84,7 +85,7 @@ protected:
             f.listview->SetFolder(QString::fromStdString(files_.path()));
             auto* view = f.listview->CurrentView();
             QModelIndex item;
-            QTRY_VERIFY((item = ItemOf(f, path)).isValid());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (item = ItemOf(f, path)).isValid(); }, 5000));
             view->scrollTo(item);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(item).center());
             break;
@@ -108,7 +109,7 @@ protected:
             // "0.txt" sorts first: Space steps from it to the file.
             TForm1& f = Make({QString::fromStdString(files_.Write("0.txt", "first\n"))});
             f.show();
-            QTRY_VERIFY(!f.StartupOpenPending());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.StartupOpenPending(); }, 5000));
             QApplication::setActiveWindow(&f);
             QTest::keyClick(f.viewer->TextView(), Qt::Key_Space);
             break;
@@ -150,7 +151,7 @@ TEST_F(Form1NameBytes, EveryWayInShowsTheFileOfTheseBytes)
             EXPECT_EQ(text.FileSize(), int64_t(content.size()));
             EXPECT_EQ(f.windowTitle(), kTitle + QString::fromStdString(files_.path()) + c.shown);
             // The list marks it, under the name a user can read.
-            QTRY_VERIFY(f.listview->CurrentView()->currentIndex().isValid());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.listview->CurrentView()->currentIndex().isValid(); }, 5000));
             const QModelIndex marked = f.listview->CurrentView()->currentIndex();
             EXPECT_EQ(marked.data(TFolderListModel::FilePathRole).toString(), path);
             EXPECT_EQ(marked.data().toString(), c.shown);
@@ -171,7 +172,7 @@ TEST_F(Form1NameBytes, AFolderOfSuchANameIsInTheTreeAndTheList)
     files_.Write("d\xFF/sub\xFD/x.txt", "x\n");
     TForm1& f = Make({file});
     f.show();
-    QTRY_VERIFY(!f.StartupOpenPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.StartupOpenPending(); }, 5000));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
     EXPECT_EQ(f.viewer->FileName(), file);
 
@@ -179,17 +180,24 @@ TEST_F(Form1NameBytes, AFolderOfSuchANameIsInTheTreeAndTheList)
     EXPECT_EQ(shown.data(TFolderTreeModel::FilePathRole).toString(), folder);
     EXPECT_EQ(shown.data().toString(), QStringLiteral(u"d\uFFFD"));
     EXPECT_EQ(f.listview->Folder(), folder);
-    QTRY_VERIFY(f.listview->CurrentView()->currentIndex().isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.listview->CurrentView()->currentIndex().isValid(); }, 5000));
     EXPECT_EQ(f.listview->CurrentView()->currentIndex().data().toString(), QStringLiteral(u"n\uFFFD.txt"));
 
     // The subfolder is in the tree; choosing it lists its file.
     f.treeview->expand(shown);
-    QTRY_COMPARE(f.treeview->model()->rowCount(shown), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.treeview->model()->rowCount(shown) == 1; }, 5000));
     const QModelIndex sub = f.treeview->model()->index(0, 0, shown);
     EXPECT_EQ(sub.data(TFolderTreeModel::FilePathRole).toString(), FileNameFromBytes(folderBytes + "/sub\xFD"));
     f.treeview->setCurrentIndex(sub);
     EXPECT_EQ(f.listview->Folder(), FileNameFromBytes(folderBytes + "/sub\xFD"));
-    QTRY_COMPARE(f.listview->Model()->rowCount(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.listview->Model()->rowCount() == 1; }, 5000));
+
+    // A folder made beside it shows up in the tree, which watches the
+    // folders it has read.
+    const QModelIndex above = shown.parent();
+    const int before = f.treeview->model()->rowCount(above);
+    std::filesystem::create_directory(files_.path() + "made later");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.treeview->model()->rowCount(above) == before + 1; }, 5000));
 }
 
 }  // namespace

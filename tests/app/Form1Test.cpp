@@ -25,6 +25,7 @@
 #include "app/gui/SplitterBar.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ TEST_F(Form1Test, OnlyTheFirstParameterIsOpenedAndOnlyOnce)
     auto form = Make({QString::fromStdString(first), QString::fromStdString(second)});
     EXPECT_TRUE(form->viewer->FileName().isEmpty());  // opened when shown
     form->show();
-    QTRY_VERIFY(!form->StartupOpenPending());
+    PW_WAIT_TRUE(!form->StartupOpenPending());
     EXPECT_EQ(form->viewer->FileName(), QString::fromStdString(first));
     EXPECT_EQ(form->viewer->Mode(), vmodeUnicode);
     EXPECT_TRUE(form->StartupFileOpened);

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "app/gui/ScreenSaverInhibitor.h"
+#include "support/GuiWait.h"
 
 // The desktop's service as far as we use it. It lives on a thread of its
 // own, so the program's blocking call can be answered.
@@ -105,7 +106,7 @@ TEST_P(ScreenSaverAtPath, HeldWhileTheProgramRuns)
         EXPECT_EQ(fake_.Calls(), QStringList{QStringLiteral("Inhibit Peekwell: Viewing files")});
     }
     // The release is sent without waiting; the service sees it soon.
-    QTRY_COMPARE(fake_.Calls().size(), 2);
+    PW_WAIT_EQ(fake_.Calls().size(), 2);
     EXPECT_EQ(fake_.Calls().last(), QStringLiteral("UnInhibit 41"));
 }
 

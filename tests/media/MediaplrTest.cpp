@@ -191,6 +191,15 @@ TEST_F(Mediaplr, NamesLongerThan255BytesPlayThroughTheUtf8Call)
     EXPECT_TRUE(WaitFor([] { return api.duration() > 0; })) << Error();
 }
 
+// The program hands over a name's own bytes; mpv opens them as they are.
+TEST_F(Mediaplr, ANameThatIsNotUtf8Plays)
+{
+    const auto path = std::filesystem::path(testmedia::Folder()) / "tone\xFF.mp3";
+    std::filesystem::copy_file(testmedia::Tone(), path, std::filesystem::copy_options::overwrite_existing);
+    LoadShort(path.string());
+    EXPECT_TRUE(WaitFor([] { return api.duration() > 0; })) << Error();
+}
+
 TEST_F(Mediaplr, UnplayableFilesReportAndTheNextFilePlays)
 {
     const std::string broken[] = {

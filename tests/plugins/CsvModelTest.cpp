@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "CsvModel.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ QByteArray MakeCsv(int rows)
 
 void WaitLoaded(CsvModel& model)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!model.Loading(), 20000);
+    PW_WAIT_TRUE_MS(!model.Loading(), 20000);
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ TEST(CsvModel, ReadsLargeFilesInBatchesAcrossReadBoundaries)
 
     // Sorted by id as numbers, descending.
     model.sort(0, Qt::DescendingOrder);
-    QTRY_VERIFY_WITH_TIMEOUT(!model.Sorting(), 20000);
+    PW_WAIT_TRUE_MS(!model.Sorting(), 20000);
     EXPECT_EQ(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QString::number(rows - 1));
     EXPECT_EQ(model.data(model.index(rows - 1, 0), Qt::DisplayRole).toString(), QStringLiteral("0"));
 }

@@ -22,6 +22,7 @@
 #include "text/core/VuViewerMsg.h"
 #include "text/gui/VuFileNames.h"
 #include "viewer/gui/VuViewer.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -86,12 +87,12 @@ TEST_F(PluginWindowTest, CsvInTheTablePluginThroughTheMainWindow)
     ASSERT_TRUE(window);
     auto* table = window->findChild<QTableView*>();
     ASSERT_TRUE(table);
-    QTRY_COMPARE(table->model()->rowCount(), 3);
+    PW_WAIT_EQ(table->model()->rowCount(), 3);
     EXPECT_EQ(table->model()->columnCount(), 2);
     EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("price"));
     // Sorting by price goes by value: 1, 3, 12.
     table->sortByColumn(1, Qt::AscendingOrder);
-    QTRY_COMPARE(table->model()->index(2, 0).data().toString(), QStringLiteral("pear"));
+    PW_WAIT_EQ(table->model()->index(2, 0).data().toString(), QStringLiteral("pear"));
     EXPECT_EQ(table->model()->index(0, 0).data().toString(), QStringLiteral("fig"));
 
     // The viewer's wrap setting reaches the plugin (the new-parameters
@@ -105,20 +106,20 @@ TEST_F(PluginWindowTest, CsvInTheTablePluginThroughTheMainWindow)
     // The next .csv goes into the same window through ListLoadNext.
     form->openfile(Make("more.csv", "a\tb\tc\n1\t2\t3\n"), false, true);
     ASSERT_EQ(Host(*form)->ActiveWindow(), window);
-    QTRY_COMPARE(table->model()->columnCount(), 3);
+    PW_WAIT_EQ(table->model()->columnCount(), 3);
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("more.csv [csvview]")));
     form->openfile(csv, false, true);
-    QTRY_COMPARE(table->model()->rowCount(), 3);
+    PW_WAIT_EQ(table->model()->rowCount(), 3);
     // A name that is not UTF-8 reaches the plugin as its bytes.
     const std::string foreign = dir_.filePath(QStringLiteral("caf")).toStdString() + "\xE9.csv";
     std::ofstream(foreign, std::ios::binary) << "x;y\n1;2\n3;4\n5;6\n7;8\n";
     form->openfile(FileNameFromBytes(foreign), false, true);
     ASSERT_EQ(Host(*form)->ActiveWindow(), window);
-    QTRY_COMPARE(table->model()->rowCount(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 4; }, 5000));
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(u"caf\uFFFD.csv [csvview]")))
         << form->windowTitle().toStdString();
     form->openfile(csv, false, true);
-    QTRY_COMPARE(table->model()->rowCount(), 3);
+    PW_WAIT_EQ(table->model()->rowCount(), 3);
 
     // Resizing the window reaches the plugin window.
     form->resize(900, 700);

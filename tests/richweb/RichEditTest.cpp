@@ -14,6 +14,7 @@
 #include "text/core/VuViewerMsg.h"
 #include "viewer/core/VuExtLists.h"
 #include "viewer/gui/VuViewer.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(RichEditTest, LargeFilesShowTheirStartFirstAndTheRestFollows)
     ASSERT_TRUE(edit.LoadRichFile(path));
     EXPECT_TRUE(edit.Loading());
     EXPECT_LT(edit.document()->blockCount(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!edit.Loading(), 20000);
+    PW_WAIT_TRUE_MS(!edit.Loading(), 20000);
     EXPECT_TRUE(edit.toPlainText().endsWith(QStringLiteral("Paragraph 4999 bold text")));
 
     // Asking for a place beyond what is shown puts in the rest at once.

@@ -23,6 +23,7 @@
 #include "richweb/gui/WebGuard.h"
 #include "richweb/gui/WebView.h"
 #include "text/gui/VuFileNames.h"
+#include "support/GuiWait.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ TEST_F(WebViewTest, PageReachesNeitherTheNetworkNorFilesOutsideItsFolder)
     QList<QUrl> opened;
     static_cast<TWebGuardPage*>(browser_.page())->OnExternalLink = [&](const QUrl& url) { opened << url; };
     Js(QStringLiteral("document.getElementById('link').click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+    PW_WAIT_EQ_MS(opened.size(), 1, 5000);
     EXPECT_EQ(opened.value(0), QUrl(QStringLiteral("https://example.org/away")));
     QTest::qWait(200);
     EXPECT_EQ(browser_.page()->url().toLocalFile(), page);

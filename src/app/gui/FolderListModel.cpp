@@ -1,6 +1,7 @@
 #include "app/gui/FolderListModel.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QHash>
 #include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,15 +21,13 @@ void SortByColumn(std::vector<Entry>& entries, int column, Qt::SortOrder order)
     QCollator collator{QLocale()};
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
-    keys.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(collator.sortKey(entries[i].name), i);
     std::vector<QString> types;
     if (column == TFolderListModel::TypeColumn)
         for (const Entry& e : entries)
             types.push_back(FileTypeOfName(e.name));
-    auto byName = [&](size_t a, size_t b) { return keys[a].first.compare(keys[b].first) < 0; };
+    // compare(), not sort keys: in the C locale Qt's keys ignore the
+    // letter case the collator is told to ignore.
+    auto byName = [&](size_t a, size_t b) { return collator.compare(entries[a].name, entries[b].name) < 0; };
     std::vector<size_t> rank(entries.size());
     {
         std::vector<size_t> byNames(entries.size());
@@ -93,8 +92,9 @@ TFolderListModel::TFolderListModel(const FileIcons& icons, QObject* parent) : QA
 
 TFolderListModel::~TFolderListModel() = default;
 
-QModelIndex TFolderListModel::setRootPath(const QString& folder)
+QModelIndex TFolderListModel::setRootPath(const QString& path)
 {
+    const QString folder = QDir::cleanPath(path);
     if (folder != folder_) {
         if (!watcher_.directories().isEmpty())
             watcher_.removePaths(watcher_.directories());
@@ -169,7 +169,9 @@ void TFolderListModel::Apply(const QString& folder, int generation, std::vector<
         endInsertRows();
         sort(sortColumn_, sortOrder_);
     }
-    emit directoryLoaded(folder);
+    // No directoryLoaded here: the views keep their rows through the
+    // changes, and the list is not scrolled back to the file shown while
+    // the user looks elsewhere in it.
 }
 
 void TFolderListModel::sort(int column, Qt::SortOrder order)

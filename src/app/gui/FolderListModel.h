@@ -31,10 +31,11 @@ public:
     explicit TFolderListModel(const FileIcons& icons, QObject* parent = nullptr);
     ~TFolderListModel() override;
 
-    // Lists the files of `folder` (absolute), all but folders; the rows
-    // come once the worker has read it. The same folder again is read
-    // again. Returns the root index (the invalid index: the list is flat).
-    QModelIndex setRootPath(const QString& folder);
+    // Lists the files of the folder `path` (absolute; a trailing "/" does
+    // not matter), all but folders; the rows come once the worker has read
+    // it. The same folder again is read again. Returns the root index (the
+    // invalid index: the list is flat).
+    QModelIndex setRootPath(const QString& path);
     QString rootPath() const { return folder_; }
 
     // The full name of a row; empty for an invalid index.
@@ -61,7 +62,8 @@ public:
     };
 
 signals:
-    // The folder `path` has been read and its rows are in.
+    // The folder `path` has been read and its rows are in (after
+    // setRootPath; a re-read after a change updates the rows quietly).
     void directoryLoaded(const QString& path);
 
 private:

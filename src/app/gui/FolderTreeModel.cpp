@@ -43,6 +43,13 @@ TFolderTreeModel::TFolderTreeModel(QObject* parent) : QAbstractItemModel(parent)
     root_->children.push_back(std::move(top));
     root_->fetched = true;
     UseFallbackIconTheme();
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& path) {
+        const QModelIndex at = index(path);
+        if (at.isValid())
+            Refresh(at);
+        else
+            watched_.remove(path);  // gone: the watcher dropped it too
+    });
     folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"));
     if (folderIcon_.isNull() || folderIcon_.availableSizes().isEmpty())
         folderIcon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
@@ -101,7 +108,19 @@ void TFolderTreeModel::ReadNow(Node* node)
 {
     node->fetching = false;
     ++generation_;  // a read on its way finds it done
-    SetChildren(node, ReadSubfolderNames(PathOf(node)));
+    const QString path = PathOf(node);
+    SetChildren(node, ReadSubfolderNames(path));
+    Watch(path);
+}
+
+void TFolderTreeModel::Watch(const QString& path)
+{
+    // The watcher knows names as UTF-8 only: a folder whose name is not is
+    // read again when it is expanded, but not watched.
+    if (watched_.contains(path) || DisplayFileName(path) != path)
+        return;
+    if (watcher_.addPath(path))
+        watched_.insert(path);
 }
 
 void TFolderTreeModel::Refresh(const QModelIndex& index)
@@ -209,6 +228,7 @@ void TFolderTreeModel::fetchMore(const QModelIndex& parent)
             return;
         target->fetching = false;
         SetChildren(target, std::move(names));
+        Watch(path);
         emit directoryLoaded(path);
     });
 }

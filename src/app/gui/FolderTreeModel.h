@@ -5,13 +5,15 @@
 //
 // A folder's subfolders are read when it is first expanded, on a worker
 // thread (directoryLoaded follows), and again whenever it is expanded anew
-// (Refresh), keeping the rows that stayed. index(path) reads the folders on
-// the way synchronously, so the folder of an opened file can be selected at
-// once.
+// or changes on disk (Refresh), keeping the rows that stayed. index(path)
+// reads the folders on the way synchronously, so the folder of an opened
+// file can be selected at once.
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QFileSystemWatcher>
 #include <QIcon>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -59,8 +61,12 @@ private:
     // that stayed.
     void SetChildren(Node* node, QStringList names);
     void ReadNow(Node* node);
+    // Watches a folder that has been read, so its changes are shown.
+    void Watch(const QString& path);
 
     std::unique_ptr<Node> root_;  // invisible; its one child is "/"
     QIcon folderIcon_;
     int generation_ = 0;  // async reads older than a synchronous one are dropped
+    QFileSystemWatcher watcher_;
+    QSet<QString> watched_;
 };

@@ -80,6 +80,15 @@ std::unique_ptr<TMpvEngine> TMpvEngine::Create(const TMpvOptions& options, std::
     };
     for (const auto& [name, value] : defaults)
         SetOption(h, name, value);
+    // A picture drawn into an X11 window tries only the X11 OpenGL context
+    // of mpv's GPU output. Left to probe the others when that one is
+    // refused (software OpenGL), mpv's failed set-up of some of them
+    // (console, Vulkan) closes file descriptor 0, which by then may belong
+    // to an X11 connection opened since: after a few player cores the
+    // program's own connection went. Without it the plain X11 output draws.
+    for (const auto& option : options)
+        if (option.first == "wid")
+            SetOption(h, "gpu-context", "x11egl");
     for (const auto& [name, value] : options)
         SetOption(h, name, value);
     for (const auto& [name, value] : EnvironmentMpvOptions())

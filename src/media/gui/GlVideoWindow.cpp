@@ -15,10 +15,13 @@ void* GetProc(void* ctx, const char* name)
 
 // From mpv's threads: only a request to draw, handled on the window's
 // thread. Requests still queued when the window goes are dropped with it.
+// Drawn at once rather than at the window system's next frame: mpv waits
+// for each picture to be drawn, and a window that is not on screen gets
+// no frames (playback would stop there).
 void OnUpdate(void* self)
 {
     auto* window = static_cast<TGlVideoWindow*>(self);
-    QMetaObject::invokeMethod(window, [window] { window->requestUpdate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, &TGlVideoWindow::DrawNow, Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -84,6 +87,11 @@ bool TGlVideoWindow::Draw()
     const qreal ratio = devicePixelRatio();
     renderer_->Render(0, qRound(width() * ratio), qRound(height() * ratio));
     return true;
+}
+
+void TGlVideoWindow::DrawNow()
+{
+    Render();
 }
 
 void TGlVideoWindow::Render()

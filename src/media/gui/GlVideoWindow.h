@@ -51,6 +51,9 @@ public:
     bool Attached() const { return attached_; }
     // Detaches the renderer (with the context current); harmless twice.
     void Detach();
+    // Draws the current picture now (swapped onto the screen when the
+    // window is shown).
+    void DrawNow();
     // Draws the current picture and returns it as the window shows it
     // (device pixels, top row first); a null image when nothing is attached.
     QImage Grab();

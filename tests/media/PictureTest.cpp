@@ -1,10 +1,14 @@
-// The picture drawn through OpenGL, the path taken where mpv cannot be
-// handed a window (Wayland): a video shown in a player's view and through
-// the media library comes out whole and centred, also after a resize.
-// Runs under Xvfb with Mesa's software OpenGL (see CMakeLists.txt).
+// The video picture on screen, both ways it gets there: mpv drawing into a
+// window it is handed (X11), and the program drawing mpv's pictures through
+// OpenGL (Wayland; PEEKWELL_MPV_RENDER=gl takes that path on X11 too). A
+// video shown in a player's view and through the media library comes out
+// whole, upright and centred, also after a resize. Runs under Xvfb, once
+// each way, OpenGL from Mesa's software renderer (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -56,15 +60,24 @@ QRect Fitted(QSize size)
     return QRect(QPoint((size.width() - fit.width()) / 2, (size.height() - fit.height()) / 2), fit);
 }
 
-// Grabs `window` until its picture fills the place it should have in a
-// window of `size`, then checks it: whole, centred, blue inside.
-void ExpectWholeAndCentred(TGlVideoWindow* window, QSize size)
+// The picture as shown: what the OpenGL window drew, or what the X server
+// shows of the window mpv draws into.
+QImage Shot(TGlVideoWindow* gl, QWidget* surface)
+{
+    if (gl)
+        return gl->Grab();
+    return QGuiApplication::primaryScreen()->grabWindow(surface->winId()).toImage();
+}
+
+// Grabs the picture until it fills the place it should have in a surface
+// of `size`, then checks it: whole, centred, upright, blue inside.
+void ExpectWholeAndCentred(TGlVideoWindow* gl, QWidget* surface, QSize size)
 {
     const QRect want = Fitted(size);
     QImage shot;
     QRect got;
     WaitUntil([&] {
-        shot = window->Grab();
+        shot = Shot(gl, surface);
         got = FrameBox(shot);
         return shot.size() == size && qAbs(got.width() - want.width()) <= 3 && qAbs(got.left() - want.left()) <= 3 &&
                qAbs(got.top() - want.top()) <= 3;
@@ -86,30 +99,30 @@ void ExpectWholeAndCentred(TGlVideoWindow* window, QSize size)
     EXPECT_EQ((want.top() > 2 ? bar : side).value(), 0);
 }
 
-class GlPicture : public ::testing::Test {
+class Picture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!UseGlVideo())
-            GTEST_SKIP() << "set PEEKWELL_MPV_RENDER=gl to take the OpenGL path on X11";
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            GTEST_SKIP() << "needs a display (run under Xvfb or Wayland)";
     }
 };
 
-TEST_F(GlPicture, PlayerViewDrawsTheWholePictureCentred)
+TEST_F(Picture, PlayerViewShowsTheWholePictureCentred)
 {
     TMpvView view;
     view.resize(400, 400);
     view.show();
-    ASSERT_EQ(view.SurfaceKind(), QStringLiteral("render"));
+    ASSERT_EQ(view.SurfaceKind(), UseGlVideo() ? QStringLiteral("render") : QStringLiteral("x11"));
     view.Load(QString::fromStdString(FramedVideo()), false);
     ASSERT_TRUE(WaitUntil([&] { return view.State().presented; })) << view.State().error;
     for (const QSize size : {QSize(400, 400), QSize(600, 200)}) {
         view.resize(size);
-        ExpectWholeAndCentred(view.GlWindow(), size);
+        ExpectWholeAndCentred(view.GlWindow(), view.Surface(), size);
     }
 }
 
-TEST_F(GlPicture, MediaLibraryDrawsIntoTheProgramsSurface)
+TEST_F(Picture, MediaLibraryShowsTheWholePictureCentred)
 {
     TMediaPlrLibrary library(QStringLiteral(MEDIAPLR_DIR));
     ASSERT_TRUE(library.Loaded()) << library.Error().toStdString();
@@ -119,10 +132,11 @@ TEST_F(GlPicture, MediaLibraryDrawsIntoTheProgramsSurface)
     library.loadMediaFile(QString::fromStdString(FramedVideo()), &host);
     library.setVideoPos(0, 0, 500, 300);
     ASSERT_TRUE(WaitUntil([&] { return library.MediaStreamPresented(); })) << library.StreamError().toStdString();
-    ASSERT_NE(library.GlWindow(), nullptr);
-    ExpectWholeAndCentred(library.GlWindow(), QSize(500, 300));
+    ASSERT_NE(library.VideoSurface(), nullptr);
+    ASSERT_EQ(library.GlWindow() != nullptr, UseGlVideo());
+    ExpectWholeAndCentred(library.GlWindow(), library.VideoSurface(), QSize(500, 300));
     library.setVideoPos(0, 0, 300, 300);
-    ExpectWholeAndCentred(library.GlWindow(), QSize(300, 300));
+    ExpectWholeAndCentred(library.GlWindow(), library.VideoSurface(), QSize(300, 300));
     library.freeMediaStream();
 }
 
