@@ -288,6 +288,32 @@ TEST_F(ImageBoxFilesTest, ANewerLoadDropsTheOlderAndErrorsArriveAsMessages)
     EXPECT_EQ(box.LoadPicture(Put("x.pal", {1}), nullptr), QStringLiteral("Unknown picture file extension (.pal)"));
 }
 
+TEST_F(ImageBoxFilesTest, ATruncatedPngShowsItsTopRowsAndNoMessage)
+{
+    // Scrambled pixels, so the rows are spread evenly through the file.
+    QImage noisy(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, 0xFF000000u | ((uint32_t(x * 131 + y * 71) * 2654435761u) >> 8));
+    const QString whole = dir.filePath(QStringLiteral("whole.png"));
+    ASSERT_TRUE(noisy.save(whole));
+    QFile in(whole);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString cut = Put("cut.png", std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2));
+    QStringList arrived;
+    box.OnLoaded = [&](const QString& error) { arrived << error; };
+    ASSERT_TRUE(box.LoadPicture(cut, nullptr).isEmpty());
+    ASSERT_TRUE(box.WaitForPicture());
+    EXPECT_EQ(arrived, QStringList{QString()});
+    const QImage shown = box.viewport()->grab().toImage();
+    const QPoint at = box.ImageControl()->geometry().topLeft();
+    ASSERT_EQ(box.ImageControl()->size(), QSize(64, 64));
+    for (int x : {0, 17, 63})
+        EXPECT_EQ(shown.pixel(at + QPoint(x, 2)), noisy.pixel(x, 2)) << x;
+    EXPECT_EQ(shown.pixel(at + QPoint(10, 63)) & 0xFFFFFFu, 0x808080u) << "the rows the file lacks";
+}
+
 TEST_F(ImageBoxFilesTest, ALargePictureFittedIsDrawnFromAReducedCopy)
 {
     // 2000 x 1600, red left half and blue right half, fitted into 800 x 600:
