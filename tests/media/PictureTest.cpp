@@ -1,9 +1,11 @@
-// The video picture on screen, both ways it gets there: mpv drawing into a
-// window it is handed (X11), and the program drawing mpv's pictures through
-// OpenGL (Wayland; PEEKWELL_MPV_RENDER=gl takes that path on X11 too). A
-// video shown in a player's view and through the media library comes out
-// whole, upright and centred, also after a resize. Runs under Xvfb, once
-// each way, OpenGL from Mesa's software renderer (see CMakeLists.txt).
+// The video picture on screen, every way it gets there: mpv drawing into a
+// window it is handed (X11), the program drawing mpv's pictures through
+// OpenGL into a window of its own (PEEKWELL_MPV_RENDER=gl), or off screen
+// and painted as an image with the window (Wayland; PEEKWELL_MPV_RENDER=image
+// takes that path on X11 too). A video shown in a player's view and through
+// the media library comes out whole, upright and centred, also after a
+// resize. Runs under Xvfb, once each way, OpenGL from Mesa's software
+// renderer (see CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>

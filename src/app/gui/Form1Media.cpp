@@ -16,6 +16,7 @@
 
 #include "app/gui/Form1.h"
 #include "media/core/MediaMath.h"
+#include "media/gui/GlVideoWindow.h"
 #include "text/core/VuViewerMsg.h"
 #include "viewer/gui/VuViewer.h"
 
@@ -79,8 +80,11 @@ void TForm1::CreateMediaPanel()
     // Design size 330 x 40; the children keep their design places, the
     // bar stretches with the panel and the gauge keeps to its right edge.
     mediapanel1->resize(330, 40);
-    // Native, so that it stays above the native window video is drawn in.
-    mediapanel1->setAttribute(Qt::WA_NativeWindow);
+    // Native, so that it stays above the native window video is drawn in;
+    // where video is painted with the window (Wayland) nothing is native:
+    // there a native child keeps the rest of the window from painting.
+    if (VideoInNativeWindow())
+        mediapanel1->setAttribute(Qt::WA_NativeWindow);
     mediapanel1->setAutoFillBackground(true);
 
     playpause = new QToolButton(mediapanel1);

@@ -195,7 +195,8 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
             delete surface_.data();
             auto* surface = new TVideoSurface(window, api_.closeMediaPlayer);
             surface->setObjectName(QStringLiteral("mediasurface"));
-            surface->setAttribute(Qt::WA_NativeWindow);
+            if (VideoInNativeWindow())
+                surface->setAttribute(Qt::WA_NativeWindow);
             surface->setMouseTracking(true);
             QPalette pal = surface->palette();
             pal.setColor(QPalette::Window, Qt::black);
@@ -218,7 +219,8 @@ void TMediaPlrLibrary::loadMediaFile(const QString& fileName, QWidget* window)
         surface_->raise();
         if (glWindow_) {
             static_cast<TVideoSurface*>(surface_.data())->glWidget->setGeometry(surface_->rect());
-            static_cast<TVideoSurface*>(surface_.data())->glWidget->winId();
+            if (VideoInNativeWindow())
+                static_cast<TVideoSurface*>(surface_.data())->glWidget->winId();
             QString error;
             // The player draws through the window's OpenGL from this file
             // on; without OpenGL the file still plays, without a picture.

@@ -3,7 +3,13 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOffscreenSurface>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
 #include <QWidget>
 
 namespace {
@@ -24,11 +30,69 @@ void OnUpdate(void* self)
     QMetaObject::invokeMethod(window, &TGlVideoWindow::DrawNow, Qt::QueuedConnection);
 }
 
+// Shows the pictures a TGlVideoWindow draws off screen: a plain widget,
+// painted with the rest of the program's window. It owns the window.
+class TVideoImageWidget final : public QWidget {
+public:
+    TVideoImageWidget(TGlVideoWindow* window, QWidget* parent) : QWidget(parent), window_(window)
+    {
+        // The mouse goes to the widget below, as over a native picture.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        window_->SetDisplay(this);
+    }
+    ~TVideoImageWidget() override { delete window_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QImage& image = window_->Image();
+        if (image.isNull()) {
+            painter.fillRect(rect(), Qt::black);
+            return;
+        }
+        painter.drawImage(rect(), image);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        window_->resize(event->size());
+        window_->DrawNow();
+    }
+
+private:
+    TGlVideoWindow* window_;
+};
+
 }  // namespace
 
-TGlVideoWindow::TGlVideoWindow(std::unique_ptr<TGlVideoRenderer> renderer) : renderer_(std::move(renderer))
+TVideoPath VideoPath()
+{
+    const QByteArray way = qgetenv("PEEKWELL_MPV_RENDER");
+    if (way == QByteArrayLiteral("gl"))
+        return TVideoPath::GlWindow;
+    if (way == QByteArrayLiteral("image"))
+        return TVideoPath::Image;
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? TVideoPath::MpvWindow : TVideoPath::Image;
+}
+
+bool VideoInNativeWindow()
+{
+    return VideoPath() != TVideoPath::Image;
+}
+
+TGlVideoWindow::TGlVideoWindow(std::unique_ptr<TGlVideoRenderer> renderer)
+    : renderer_(std::move(renderer)), offscreen_(VideoPath() == TVideoPath::Image)
 {
     setSurfaceType(QSurface::OpenGLSurface);
+    // No waiting for the window system's frame in a swap: under Wayland a
+    // swap waits for the compositor's frame callback, which never comes for
+    // a window that is not on screen, and mpv's threads wait on the drawing
+    // thread in turn (playback stopped before it began).
+    QSurfaceFormat surfaceFormat = requestedFormat();
+    surfaceFormat.setSwapInterval(0);
+    setFormat(surfaceFormat);
     setFlag(Qt::WindowTransparentForInput);
 }
 
@@ -41,8 +105,13 @@ bool TGlVideoWindow::Attach(QString* error)
 {
     if (attached_)
         return true;
-    if (!handle())
+    if (offscreen_ && !offscreenSurface_) {
+        offscreenSurface_ = std::make_unique<QOffscreenSurface>();
+        offscreenSurface_->setFormat(requestedFormat());
+        offscreenSurface_->create();
+    } else if (!offscreen_ && !handle()) {
         create();
+    }
     if (!context_) {
         auto context = std::make_unique<QOpenGLContext>();
         context->setFormat(requestedFormat());
@@ -53,7 +122,7 @@ bool TGlVideoWindow::Attach(QString* error)
         }
         context_ = std::move(context);
     }
-    if (!context_->makeCurrent(this)) {
+    if (!MakeCurrent()) {
         if (error)
             *error = QStringLiteral("OpenGL is not available");
         return false;
@@ -63,7 +132,7 @@ bool TGlVideoWindow::Attach(QString* error)
     if (!attached_ && error)
         *error = QString::fromStdString(why);
     if (attached_)
-        requestUpdate();
+        RequestDraw();
     return attached_;
 }
 
@@ -73,19 +142,49 @@ void TGlVideoWindow::Detach()
         return;
     // mpv frees its OpenGL objects: the context must be current, even when
     // the native window is already gone.
-    if (!context_->makeCurrent(this))
+    if (!MakeCurrent())
         context_->makeCurrent(nullptr);
     renderer_->Detach();
+    fbo_.reset();
     attached_ = false;
     context_->doneCurrent();
 }
 
+bool TGlVideoWindow::MakeCurrent()
+{
+    if (offscreen_)
+        return offscreenSurface_ && context_->makeCurrent(offscreenSurface_.get());
+    return context_->makeCurrent(this);
+}
+
+void TGlVideoWindow::RequestDraw()
+{
+    if (offscreen_)
+        QMetaObject::invokeMethod(this, &TGlVideoWindow::DrawNow, Qt::QueuedConnection);
+    else
+        requestUpdate();
+}
+
 bool TGlVideoWindow::Draw()
 {
-    if (!attached_ || !context_->makeCurrent(this))
+    if (!attached_ || !MakeCurrent())
         return false;
     const qreal ratio = devicePixelRatio();
-    renderer_->Render(0, qRound(width() * ratio), qRound(height() * ratio));
+    const QSize size(std::max(1, qRound(width() * ratio)), std::max(1, qRound(height() * ratio)));
+    if (!offscreen_) {
+        renderer_->Render(0, size.width(), size.height());
+        return true;
+    }
+    // Off screen: into a framebuffer of the shown size, then read back for
+    // the widget to paint with the rest of the window.
+    if (!fbo_ || fbo_->size() != size)
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
+    renderer_->Render(int(fbo_->handle()), size.width(), size.height());
+    // mpv draws into a framebuffer other than the screen top row first.
+    image_ = fbo_->toImage(false);
+    image_.setDevicePixelRatio(ratio);
+    if (display_)
+        display_->update();
     return true;
 }
 
@@ -98,7 +197,7 @@ void TGlVideoWindow::Render()
 {
     // mpv waits for its pictures to be drawn, so they are drawn even while
     // the window is not on screen; only shown windows swap.
-    if (Draw() && isExposed())
+    if (Draw() && !offscreen_ && isExposed())
         context_->swapBuffers(this);
 }
 
@@ -106,6 +205,8 @@ QImage TGlVideoWindow::Grab()
 {
     if (!Draw())
         return {};
+    if (offscreen_)
+        return image_.convertToFormat(QImage::Format_RGBA8888);
     const qreal ratio = devicePixelRatio();
     const int w = qRound(width() * ratio);
     const int h = qRound(height() * ratio);
@@ -136,11 +237,18 @@ void TGlVideoWindow::exposeEvent(QExposeEvent*)
 
 void TGlVideoWindow::resizeEvent(QResizeEvent*)
 {
-    requestUpdate();
+    RequestDraw();
+}
+
+void TGlVideoWindow::SetDisplay(QWidget* display)
+{
+    display_ = display;
 }
 
 QWidget* MakeGlVideoWidget(TGlVideoWindow* window, QWidget* parent)
 {
+    if (VideoPath() == TVideoPath::Image)
+        return new TVideoImageWidget(window, parent);
     QWidget* widget = QWidget::createWindowContainer(window, parent);
     // A native container keeps the window inside its parent's native
     // window, so that whatever lies over that parent (the media panel,
@@ -152,6 +260,5 @@ QWidget* MakeGlVideoWidget(TGlVideoWindow* window, QWidget* parent)
 
 bool UseGlVideo()
 {
-    return QGuiApplication::platformName() != QLatin1String("xcb") ||
-           qgetenv("PEEKWELL_MPV_RENDER") == QByteArrayLiteral("gl");
+    return VideoPath() != TVideoPath::MpvWindow;
 }

@@ -10,13 +10,16 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWindow>
 #include <memory>
 
 #include "media/engine/MpvRender.h"
 
+class QOffscreenSurface;
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QWidget;
 
 // One source of pictures. Every call comes with the window's OpenGL
@@ -52,8 +55,13 @@ public:
     // Detaches the renderer (with the context current); harmless twice.
     void Detach();
     // Draws the current picture now (swapped onto the screen when the
-    // window is shown).
+    // window is shown; off screen, into Image() and the display widget
+    // repainted).
     void DrawNow();
+    // Off screen: the last picture drawn (device pixels, top row first).
+    const QImage& Image() const { return image_; }
+    // Off screen: the widget that paints Image(), repainted on each picture.
+    void SetDisplay(QWidget* display);
     // Draws the current picture and returns it as the window shows it
     // (device pixels, top row first); a null image when nothing is attached.
     QImage Grab();
@@ -68,15 +76,40 @@ private:
     // without a renderer attached.
     bool Draw();
     void Render();
+    bool MakeCurrent();
+    // A drawing soon, on the window's thread.
+    void RequestDraw();
 
     std::unique_ptr<TGlVideoRenderer> renderer_;
     std::unique_ptr<QOpenGLContext> context_;
     bool attached_ = false;
+    // Drawn off screen (TVideoPath::Image): into fbo_ on offscreenSurface_.
+    const bool offscreen_;
+    std::unique_ptr<QOffscreenSurface> offscreenSurface_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    QImage image_;
+    QPointer<QWidget> display_;
 };
 
-// The native widget that shows `window` inside `parent` (it owns the
-// window). Make it native (winId) before the window's first Attach.
+// The widget that shows `window` inside `parent` (it owns the window): a
+// native container, to be made native (winId) before the window's first
+// Attach; or, on the Image path, a plain widget painting the pictures.
 QWidget* MakeGlVideoWidget(TGlVideoWindow* window, QWidget* parent);
+
+// How video pictures reach the screen:
+// - MpvWindow: mpv draws into a native window it is handed (X11);
+// - GlWindow: the program draws mpv's pictures through OpenGL into a native
+//   window of its own (PEEKWELL_MPV_RENDER=gl);
+// - Image: the program draws them through OpenGL off screen and paints them
+//   as an image with the rest of its window. Sessions without X11 (Wayland,
+//   where native child windows do not take part in the window's painting),
+//   or PEEKWELL_MPV_RENDER=image.
+enum class TVideoPath { MpvWindow, GlWindow, Image };
+TVideoPath VideoPath();
+
+// True when pictures are shown in native windows of their own: whatever
+// lies over them (the media panel) must then be native too.
+bool VideoInNativeWindow();
 
 // True when pictures go through OpenGL rather than into a window of mpv's
 // own: in sessions other than X11, or when the environment variable

@@ -130,7 +130,8 @@ bool TMpvView::AttachGl()
         return true;
     if (!engine_->Started())
         return false;
-    surface_->winId();  // the window goes inside the view's native window
+    if (VideoInNativeWindow())
+        surface_->winId();  // the window goes inside the view's native window
     QString error;
     if (glWindow_->Attach(&error))
         return true;
