@@ -20,6 +20,8 @@
 #include "app/gui/FormProgress.h"
 #include "app/gui/FrmOptions.h"
 #include "app/gui/OpenWithDialog.h"
+#include "app/gui/ShellListView.h"
+#include "app/gui/ThumbnailModel.h"
 #include "viewer/gui/VuViewer.h"
 #include "app/gui/LocalizerSeam.h"
 #include "app/gui/Form1.h"
@@ -180,5 +182,9 @@ TEST_F(FormsLanguage, EveryTextComesFromTheLanguageFileAndFitsItsControl)
         // The rich text view is made on first need; its menu is there from the start.
         EXPECT_EQ(texts.value("Form1/viewer/richmenu/RichCopy:Caption", "?"), "Копировать");
         EXPECT_EQ(texts.value("Form1/viewer/richmenu/RichSelectAll:Caption", "?"), "Выделить всё");
+        // The file list's columns are captioned from the message strings.
+        const QAbstractItemModel* list = form->listview->Model();
+        EXPECT_EQ(list->headerData(0, Qt::Horizontal).toString(), "Имя");
+        EXPECT_EQ(list->headerData(3, Qt::Horizontal).toString(), "Изменён");
     }
 }

@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
+#include "i18n/core/MessageStrings.h"
 #include "app/gui/FileIcons.h"
 #include "text/gui/VuFileNames.h"
 
@@ -264,11 +265,18 @@ QVariant TFolderListModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
+    // From the language file's message strings, read at each paint, so a
+    // change of language shows at the next one (RetranslateHeaders).
     switch (section) {
-    case NameColumn: return tr("Name");
-    case SizeColumn: return tr("Size");
-    case TypeColumn: return tr("Type");
-    case DateColumn: return tr("Date Modified");
+    case NameColumn: return QString::fromStdU16String(LoadResString(rsListColumnName));
+    case SizeColumn: return QString::fromStdU16String(LoadResString(rsListColumnSize));
+    case TypeColumn: return QString::fromStdU16String(LoadResString(rsListColumnType));
+    case DateColumn: return QString::fromStdU16String(LoadResString(rsListColumnDate));
     default: return {};
     }
+}
+
+void TFolderListModel::RetranslateHeaders()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }

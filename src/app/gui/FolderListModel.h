@@ -50,6 +50,8 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Has the views show the column captions again (the language changed).
+    void RetranslateHeaders();
     // Sorts by a column; names sort as the user's language sorts them,
     // numbers in names by value, letter case aside.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;

@@ -349,4 +349,6 @@ void TForm1::LocalizerLoadLanguage()
 {
     if (options_.localizer && QFileInfo::exists(LanguageFile) && options_.localizer->LoadLanguage(LanguageFile))
         options_.localizer->TranslateAllForms();
+    if (listview)
+        listview->RetranslateHeaders();
 }

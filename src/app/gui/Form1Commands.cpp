@@ -185,6 +185,8 @@ void TForm1::ChangeLanguage(const QString& fileName)
     if (options_.localizer && options_.localizer->LoadLanguage(fileName))
         options_.localizer->TranslateAllForms();
     LanguageFile = fileName;
+    if (listview)
+        listview->RetranslateHeaders();
 }
 
 void TForm1::N9Click()

@@ -206,3 +206,8 @@ void TShellListView::ApplyStyle()
         break;
     }
 }
+
+void TShellListView::RetranslateHeaders()
+{
+    fs_->RetranslateHeaders();
+}

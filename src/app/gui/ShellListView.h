@@ -54,6 +54,8 @@ public:
     // icons, list and thumbnails; a table for the report style).
     QAbstractItemView* CurrentView() const;
     ThumbnailModel* Model() const { return model_; }
+    // Shows the column captions in the language now loaded.
+    void RetranslateHeaders();
 
 signals:
     // A file of the list was clicked; `path` is its full name.

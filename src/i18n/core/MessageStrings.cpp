@@ -49,6 +49,10 @@ TBuiltInTable MakeBuiltInTable()
         u"Office documents are shown through LibreOffice, which is not installed. Install the packages "
         u"libreoffice-writer-nogui, libreoffice-calc-nogui and libreoffice-impress-nogui.",
         nullptr);
+    add(rsListColumnName, u"Name", nullptr);
+    add(rsListColumnSize, u"Size", nullptr);
+    add(rsListColumnType, u"Type", nullptr);
+    add(rsListColumnDate, u"Date Modified", nullptr);
     return t;
 }
 

@@ -42,6 +42,10 @@ enum TResStringId : int32_t {
     rsConvertingFile,       // "Converting %s with LibreOffice..." (its name)
     rsCancelCaption,        // "Cancel"
     rsNoOfficeConverter,    // office documents need LibreOffice: which packages to install
+    rsListColumnName,       // the file list's column captions: "Name",
+    rsListColumnSize,       // "Size",
+    rsListColumnType,       // "Type",
+    rsListColumnDate,       // "Date Modified"
 };
 
 // The process-wide message-string translations (the localizer loads them).
