@@ -13,25 +13,13 @@ TPictureReadResult ReadJpegPicture(const TPictureReadRequest& request)
 {
     TPictureReadResult result;
     auto fail = [&](const QString& detail) {
-        result.error = QStringLiteral("Cannot read %1 file: %2").arg(request.formatName, detail);
+        result.error = PictureReaderMessage(request, detail);
         return result;
     };
-    QFile file;
-    QString openError;
-    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
-        return fail(openError);
-    if (file.size() == 0)
-        return fail(QStringLiteral("the file is empty"));
-    // Mapped, not read: the decoder walks the file once and the pages are
-    // dropped with the mapping.
-    const qint64 size = file.size();
-    uchar* mapped = file.map(0, size);
-    QByteArray copy;
-    if (!mapped) {
-        copy = file.readAll();
-        mapped = reinterpret_cast<uchar*>(copy.data());
-    }
-    TJpegDecoder decoder(std::span<const uint8_t>(mapped, static_cast<size_t>(size)));
+    TPictureFileBytes bytes;
+    if (!MapPictureFile(request, bytes, &result.error))
+        return result;
+    TJpegDecoder decoder(std::span<const uint8_t>(bytes.data, static_cast<size_t>(bytes.size)));
     if (!decoder.ReadHeader())
         return fail(QString::fromStdString(decoder.Error()));
     const TJpegInfo& info = decoder.Info();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "image/core/PngDecoder.h"
+#include "image/gui/QtPictureReaders.h"
 #include "text/gui/VuFileNames.h"
 
 namespace {
@@ -19,23 +20,14 @@ TPictureReadResult ReadPngPicture(const TPictureReadRequest& request)
 {
     TPictureReadResult result;
     auto fail = [&](const QString& detail) {
-        result.error = QStringLiteral("Cannot read %1 file: %2").arg(request.formatName, detail);
+        result.error = PictureReaderMessage(request, detail);
         return result;
     };
-    QFile file;
-    QString openError;
-    if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
-        return fail(openError);
-    const qint64 size = file.size();
-    if (size == 0)
-        return fail(QStringLiteral("the file is empty"));
-    // Mapped, not read: the pages are dropped with the mapping.
-    const uchar* data = file.map(0, size);
-    QByteArray copy;
-    if (!data) {
-        copy = file.readAll();
-        data = reinterpret_cast<const uchar*>(copy.constData());
-    }
+    TPictureFileBytes bytes;
+    if (!MapPictureFile(request, bytes, &result.error))
+        return result;
+    const uchar* data = bytes.data;
+    const qint64 size = bytes.size;
 
     TPngDecoder decoder;
     QImage image;

@@ -12,12 +12,33 @@
 #include "image/gui/PngPictureReader.h"
 #include "text/gui/VuFileNames.h"
 
-namespace {
-
-QString ReaderMessage(const TPictureReadRequest& request, const QString& detail)
+QString PictureReaderMessage(const TPictureReadRequest& request, const QString& detail)
 {
     return QStringLiteral("Cannot read %1 file: %2").arg(request.formatName, detail);
 }
+
+bool MapPictureFile(const TPictureReadRequest& request, TPictureFileBytes& bytes, QString* error)
+{
+    QString openError;
+    if (!OpenFileByName(bytes.file, request.path, QIODevice::ReadOnly, &openError)) {
+        *error = PictureReaderMessage(request, openError);
+        return false;
+    }
+    bytes.size = bytes.file.size();
+    if (bytes.size == 0) {
+        *error = PictureReaderMessage(request, QStringLiteral("the file is empty"));
+        return false;
+    }
+    bytes.data = bytes.file.map(0, bytes.size);
+    if (!bytes.data) {
+        bytes.copy = bytes.file.readAll();
+        bytes.data = reinterpret_cast<const uchar*>(bytes.copy.constData());
+        bytes.size = bytes.copy.size();
+    }
+    return true;
+}
+
+namespace {
 
 // The checks every reader makes before decoding: the file is there and
 // not empty. Empty result when it may be decoded.
@@ -26,9 +47,9 @@ QString CheckFile(const TPictureReadRequest& request)
     QFile file;
     QString openError;
     if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
-        return ReaderMessage(request, openError);
+        return PictureReaderMessage(request, openError);
     if (file.size() == 0)
-        return ReaderMessage(request, QStringLiteral("the file is empty"));
+        return PictureReaderMessage(request, QStringLiteral("the file is empty"));
     return {};
 }
 
@@ -71,7 +92,7 @@ TPictureReadResult ReadWithQt(const TPictureReadRequest& request, QIODevice* dev
     // calls a picture is shown.
     QImage image;
     if (!reader.read(&image)) {
-        result.error = ReaderMessage(request, reader.errorString());
+        result.error = PictureReaderMessage(request, reader.errorString());
         return result;
     }
     result.sourceBitsPerPixel = BitsPerPixel(image);
@@ -86,7 +107,7 @@ TPictureReadResult ReadFile(const TPictureReadRequest& request, const QByteArray
     QFile file;
     QString openError;
     if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
-        return PictureReadError(ReaderMessage(request, openError));
+        return PictureReadError(PictureReaderMessage(request, openError));
     return ReadWithQt(request, &file, qtFormat, pickLargest);
 }
 
@@ -105,12 +126,12 @@ TPictureReadResult ReadGif(const TPictureReadRequest& request)
     QFile file;
     QString openError;
     if (!OpenFileByName(file, request.path, QIODevice::ReadOnly, &openError))
-        return PictureReadError(ReaderMessage(request, openError));
+        return PictureReadError(PictureReaderMessage(request, openError));
     const QByteArray bytes = file.readAll();
     const TGifInfo info =
         ReadGifInfo(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())));
     if (!info.valid)
-        return PictureReadError(ReaderMessage(request, QStringLiteral("not a GIF file")));
+        return PictureReadError(PictureReaderMessage(request, QStringLiteral("not a GIF file")));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
