@@ -38,9 +38,9 @@ void SortByColumn(std::vector<Entry>& entries, int column, Qt::SortOrder order)
         for (size_t r = 0; r < byNames.size(); ++r)
             rank[byNames[r]] = r;
     }
-    std::vector<size_t> order_(entries.size());
-    for (size_t i = 0; i < order_.size(); ++i)
-        order_[i] = i;
+    std::vector<size_t> positions(entries.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
     auto less = [&](size_t a, size_t b) {
         switch (column) {
         case TFolderListModel::SizeColumn:
@@ -60,12 +60,12 @@ void SortByColumn(std::vector<Entry>& entries, int column, Qt::SortOrder order)
         return rank[a] < rank[b];
     };
     if (order == Qt::AscendingOrder)
-        std::sort(order_.begin(), order_.end(), less);
+        std::sort(positions.begin(), positions.end(), less);
     else
-        std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return less(b, a); });
+        std::sort(positions.begin(), positions.end(), [&](size_t a, size_t b) { return less(b, a); });
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
-    for (size_t i : order_)
+    for (size_t i : positions)
         sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);
 }

@@ -22,6 +22,29 @@ QDateTime ModifiedOf(const struct stat& st)
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
 }
 
+// Calls `visit` with the folder's open descriptor for each entry of
+// `folder` (read by its name's bytes) but "." and ".."; nothing when the
+// folder cannot be read.
+template <typename Visit>
+void ForEachFolderEntry(const QString& folder, Visit visit)
+{
+    const QByteArray bytes = FileNameBytes(folder);
+    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view own(e->d_name);
+        if (own != "." && own != "..")
+            visit(dirFd, *e);
+    }
+    ::closedir(dir);  // closes dirFd too
+}
+
 }  // namespace
 
 QString FileNameFromBytes(std::string_view bytes)
@@ -103,59 +126,33 @@ bool OpenFileByName(QFile& file, const QString& name, QIODevice::OpenMode mode, 
 std::vector<TFolderEntry> ReadFolderEntries(const QString& folder)
 {
     std::vector<TFolderEntry> entries;
-    const QByteArray bytes = FileNameBytes(folder);
-    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return entries;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return entries;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view own(e->d_name);
-        if (own == "." || own == "..")
-            continue;
+    ForEachFolderEntry(folder, [&](int dirFd, const dirent& e) {
         TFolderEntry entry;
-        entry.name = FileNameFromBytes(own);
+        entry.name = FileNameFromBytes(e.d_name);
         struct stat st{};
-        if (::fstatat(dirFd, e->d_name, &st, 0) == 0 || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (::fstatat(dirFd, e.d_name, &st, 0) == 0 || ::fstatat(dirFd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDir = S_ISDIR(st.st_mode);
             entry.isFile = S_ISREG(st.st_mode);
             entry.size = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
             entry.modified = ModifiedOf(st);
         }
         entries.push_back(std::move(entry));
-    }
-    ::closedir(dir);  // closes dirFd too
+    });
     return entries;
 }
 
 QStringList ReadSubfolderNames(const QString& folder)
 {
     QStringList names;
-    const QByteArray bytes = FileNameBytes(folder);
-    const int dirFd = ::open(bytes.isEmpty() ? "." : bytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return names;
-    DIR* dir = ::fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return names;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view own(e->d_name);
-        if (own == "." || own == "..")
-            continue;
-        bool isDir = e->d_type == DT_DIR;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+    ForEachFolderEntry(folder, [&](int dirFd, const dirent& e) {
+        bool isDir = e.d_type == DT_DIR;
+        if (e.d_type == DT_LNK || e.d_type == DT_UNKNOWN) {
             struct stat st{};
-            isDir = ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            isDir = ::fstatat(dirFd, e.d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         if (isDir)
-            names << FileNameFromBytes(own);
-    }
-    ::closedir(dir);
+            names << FileNameFromBytes(e.d_name);
+    });
     return names;
 }
 
