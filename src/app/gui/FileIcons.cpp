@@ -1,7 +1,6 @@
 #include "app/gui/FileIcons.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -34,19 +33,10 @@ FileIcons::FileIcons()
     UseFallbackIconTheme();
 }
 
-QIcon FileIcons::icon(IconType type) const
+QIcon FileIcons::FolderIcon()
 {
-    QIcon themed = QFileIconProvider::icon(type);
-    return Usable(themed) ? themed : Fallback(type == Folder || type == Drive);
-}
-
-QIcon FileIcons::icon(const QFileInfo& info) const
-{
-    if (info.isDir()) {
-        const QIcon themed = QIcon::fromTheme(QStringLiteral("folder"));
-        return Usable(themed) ? themed : Fallback(true);
-    }
-    return FileIcon(info.fileName());
+    const QIcon themed = QIcon::fromTheme(QStringLiteral("folder"));
+    return Usable(themed) ? themed : Fallback(true);
 }
 
 QIcon FileIcons::FileIcon(const QString& fileName) const
@@ -63,13 +53,6 @@ QIcon FileIcons::FileIcon(const QString& fileName) const
         themed = Fallback(false);
     byMime_.insert(mime.name(), themed);
     return themed;
-}
-
-QString FileIcons::type(const QFileInfo& info) const
-{
-    if (info.isDir())
-        return QFileIconProvider::type(info);
-    return FileType(info.fileName());
 }
 
 QString FileIcons::FileType(const QString& fileName) const

@@ -7,25 +7,21 @@
 // and folder pictures do, so no item is ever shown without a picture.
 #pragma once
 
-#include <QFileIconProvider>
 #include <QHash>
 #include <QIcon>
 #include <QMutex>
 
-class FileIcons : public QFileIconProvider {
+class FileIcons {
 public:
     // Names the fallback theme (UseFallbackIconTheme) if not done yet.
     FileIcons();
-    QIcon icon(IconType type) const override;
-    // The MIME type's icon (then its generic icon) for a file, the folder
-    // icon for a folder. Safe to call from the file model's reader thread.
-    QIcon icon(const QFileInfo& info) const override;
-    // The MIME type's description for a file, by its name only.
-    QString type(const QFileInfo& info) const override;
-    // The same for a file known by its name alone (any form of it, a name
-    // that is not UTF-8 included): nothing is asked of the disk.
+    // The MIME type's icon (then its generic icon) and description of a file
+    // known by its name alone (any form of it, a name that is not UTF-8
+    // included): nothing is asked of the disk. Safe from any thread.
     QIcon FileIcon(const QString& fileName) const;
     QString FileType(const QString& fileName) const;
+    // The theme's folder icon, or the style's folder picture.
+    static QIcon FolderIcon();
 
 private:
     mutable QMutex mutex_;

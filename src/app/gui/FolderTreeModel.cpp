@@ -1,10 +1,8 @@
 #include "app/gui/FolderTreeModel.h"
 
-#include <QApplication>
 #include <QCollator>
 #include <QPointer>
 #include <QSet>
-#include <QStyle>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
@@ -50,9 +48,7 @@ TFolderTreeModel::TFolderTreeModel(QObject* parent) : QAbstractItemModel(parent)
         else
             watched_.remove(path);  // gone: the watcher dropped it too
     });
-    folderIcon_ = QIcon::fromTheme(QStringLiteral("folder"));
-    if (folderIcon_.isNull() || folderIcon_.availableSizes().isEmpty())
-        folderIcon_ = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    folderIcon_ = FileIcons::FolderIcon();
 }
 
 TFolderTreeModel::~TFolderTreeModel() = default;
