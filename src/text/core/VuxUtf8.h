@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Most bytes one character takes.
 constexpr int kUtf8MaxBytes = 4;
@@ -49,6 +50,27 @@ inline int Utf16Units(char32_t codePoint, char16_t* out)
     out[0] = static_cast<char16_t>(0xD800 + (v >> 10));
     out[1] = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
     return 2;
+}
+
+// Appends the UTF-8 bytes of `codePoint` (at most U+10FFFF) to `out`.
+inline void AppendUtf8(char32_t codePoint, std::string& out)
+{
+    const char32_t c = codePoint;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 // Tells whether bytes fed in pieces are UTF-8 text: every byte belongs to a
