@@ -5,7 +5,6 @@
 
 #include "app/gui/FolderListModel.h"
 #include "image/gui/PictureReaders.h"
-#include "text/gui/VuFileNames.h"
 #include "image/gui/VuPicture.h"
 
 namespace {
@@ -18,7 +17,7 @@ QImage MakeThumbnail(const QString& path, QSize box)
     TPictureReadResult result = ReadPictureFile(path, box);
     if (!result.error.isEmpty())
         return QImage();
-    const TPictureFormat* format = FindPictureFormat(PictureExtension(FileNameStdBytes(path)));
+    const TPictureFormat* format = PictureFormatOf(path);
     const TVuPicture picture = TVuPicture::FromResult(std::move(result), format->readerClass, path);
     if (picture.IsEmpty())
         return QImage();

@@ -55,9 +55,24 @@ QString PictureTooLargeMessage(QSize size)
     return QStringLiteral("The picture is too large to show (%1 x %2 pixels)").arg(size.width()).arg(size.height());
 }
 
+namespace {
+
+// The extension of the name part of `path`, as the table keys it.
+std::string PictureExtensionOf(const QString& path)
+{
+    return PictureExtension(FileNameStdBytes(QFileInfo(path).fileName()));
+}
+
+}  // namespace
+
+const TPictureFormat* PictureFormatOf(const QString& path)
+{
+    return FindPictureFormat(PictureExtensionOf(path));
+}
+
 QString PictureReaderMissing(const QString& path)
 {
-    const std::string extension = PictureExtension(FileNameStdBytes(QFileInfo(path).fileName()));
+    const std::string extension = PictureExtensionOf(path);
     const TPictureFormat* format = FindPictureFormat(extension);
     if (!format)
         return QString::fromStdString(UnknownExtensionMessage(extension));
@@ -105,7 +120,7 @@ TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint, const st
     result.error = PictureReaderMissing(path);
     if (!result.error.isEmpty())
         return result;
-    const TPictureFormat* format = FindPictureFormat(PictureExtension(FileNameStdBytes(QFileInfo(path).fileName())));
+    const TPictureFormat* format = PictureFormatOf(path);
     const TPictureReaderFn reader = format ? ReaderFor(format->readerClass) : TPictureReaderFn();
     if (!reader) {
         result.error = QStringLiteral("Cannot read the picture");

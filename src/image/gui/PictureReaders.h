@@ -133,6 +133,10 @@ TPictureReadResult ReadPictureFile(const QString& path, QSize sizeHint = {},
 // when a reader will try the file.
 QString PictureReaderMissing(const QString& path);
 
+// The table's entry for the extension of `path` (a name that is not UTF-8
+// included); null when the table has none.
+const TPictureFormat* PictureFormatOf(const QString& path);
+
 // Bytes of 32-bit pixels a picture of `size` takes.
 inline qint64 PictureBytes(QSize size)
 {

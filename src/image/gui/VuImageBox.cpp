@@ -10,7 +10,6 @@
 
 #include "image/core/GifInfo.h"
 #include "image/gui/VuImageOps.h"
-#include "text/gui/VuFileNames.h"
 #include "text/gui/VuSystemColors.h"
 
 namespace {
@@ -285,7 +284,7 @@ QString TVuImageBox::LoadPicture(const QString& fileName, const TVuPicture* pict
     const QString missing = PictureReaderMissing(fileName);
     if (!missing.isEmpty())
         return missing;
-    const TPictureFormat* format = FindPictureFormat(PictureExtension(FileNameStdBytes(fileName)));
+    const TPictureFormat* format = PictureFormatOf(fileName);
     loadingClass_ = format->readerClass;
     loadingFile_ = fileName;
     loader_.Load(fileName, look_.fit ? BoxArea() : QSize());
