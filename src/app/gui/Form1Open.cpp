@@ -41,13 +41,6 @@ constexpr int kRowHeight = 22;
 constexpr int kPanelWidth = 110;
 constexpr int kImagePanelWidth = 132;
 
-// A file name's bytes (text/gui/VuFileNames.h), for the system and the
-// plain-C++ parts; for a UTF-8 name its UTF-8.
-std::string Utf8(const QString& s)
-{
-    return FileNameStdBytes(s);
-}
-
 QString FromUtf8(const std::string& s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -75,7 +68,7 @@ QString Format(QString text, const QStringList& values)
 
 bool IsMediaName(const QString& name)
 {
-    return ExtensionInList(Utf8(name), ExtMediaList);
+    return ExtensionInList(FileNameStdBytes(name), ExtMediaList);
 }
 
 bool IsShortcutName(const QString& name)
@@ -108,7 +101,7 @@ QString LinkTarget(const QString& name)
     if (StatFileName(name).isSymLink)
         return CanonicalFileName(name);
     if (IsShortcutName(name))
-        return FileNameFromBytes(LnkTarget(Utf8(name)));
+        return FileNameFromBytes(LnkTarget(FileNameStdBytes(name)));
     return {};
 }
 
@@ -356,8 +349,8 @@ void TForm1::Step(bool forward)
     std::vector<std::string> files;
     files.reserve(size_t(FolderFiles.size()));
     for (const QString& f : FolderFiles)
-        files.push_back(Utf8(f));
-    const FolderStepResult step = StepThroughFolder(files, Utf8(ListedFile), forward, WrapArmed);
+        files.push_back(FileNameStdBytes(f));
+    const FolderStepResult step = StepThroughFolder(files, FileNameStdBytes(ListedFile), forward, WrapArmed);
     if (step.beep)
         Beep();
     if (step.index < 0)
@@ -423,7 +416,7 @@ void TForm1::copybtnClick()
         return;
     const QString target = copydlg->selectedFiles().first();
     std::string error;
-    if (!CopyFileReplacing(Utf8(CurrentFile), Utf8(target), error))
+    if (!CopyFileReplacing(FileNameStdBytes(CurrentFile), FileNameStdBytes(target), error))
         ShowMessageBox(Format(FromU16(LoadResString(rsCannotCopyFile)), {target, FromUtf8(error)}),
                        FromU16(LoadResString(rsErrorCaption)), mbIconError, this);
 }

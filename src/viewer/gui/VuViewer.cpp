@@ -20,10 +20,7 @@
 #include "text/gui/VuFileNames.h"
 #include "viewer/core/VuExtLists.h"
 
-namespace {
-
-// Message texts carry one "%s" for the file name.
-void ReportWithName(const std::u16string& format, const QString& name)
+void TVuViewer::ReportWithName(const std::u16string& format, const QString& name)
 {
     QString text = QString::fromStdU16String(format);
     const qsizetype at = text.indexOf(QLatin1String("%s"));
@@ -31,14 +28,6 @@ void ReportWithName(const std::u16string& format, const QString& name)
         text.replace(at, 2, DisplayFileName(name));
     ViewerMessage(text.toStdU16String());
 }
-
-// A file name's bytes, for the system and the plain-C++ parts.
-std::string Utf8(const QString& s)
-{
-    return FileNameStdBytes(s);
-}
-
-}  // namespace
 
 // The detection's view of the plugin host: the file goes to the first
 // plugin whose detect string takes it, with the viewer's current settings.
@@ -126,7 +115,7 @@ TVuViewer::~TVuViewer()
 
 bool TVuViewer::Open(const QString& name, const TVuPicture* picture)
 {
-    const QString full = name.isEmpty() ? QString() : FileNameFromBytes(FullPathOf(Utf8(name)));
+    const QString full = name.isEmpty() ? QString() : FileNameFromBytes(FullPathOf(FileNameStdBytes(name)));
     if (full == fileName_)
         return true;
 
@@ -254,7 +243,7 @@ void TVuViewer::Unload()
 
 bool TVuViewer::IsImageFile() const
 {
-    return ExtensionInList(Utf8(fileName_), ExtImagesList);
+    return ExtensionInList(FileNameStdBytes(fileName_), ExtImagesList);
 }
 
 void TVuViewer::HideSubViews()
@@ -319,7 +308,7 @@ void TVuViewer::FocusSubView()
         }
         break;
     case vmodeWeb:
-        if (web_ && web_->Widget()->isVisible() && !ExtensionInList(Utf8(fileName_), "pdf") && MayFocusSubView())
+        if (web_ && web_->Widget()->isVisible() && !ExtensionInList(FileNameStdBytes(fileName_), "pdf") && MayFocusSubView())
             web_->FocusDocument();
         break;
     case vmodeWLX:

@@ -418,6 +418,10 @@ protected:
 private:
     class PluginProbe;
 
+    // Reports a message whose one "%s" stands for the file name, shown as
+    // the user reads it (DisplayFileName).
+    static void ReportWithName(const std::u16string& format, const QString& name);
+
     bool IsTextMode() const { return mode_ <= vmodeUnicode; }
     bool HasFile() const { return !fileName_.isEmpty(); }
     bool IsImageFile() const;

@@ -16,24 +16,9 @@
 
 namespace {
 
-// A file name's bytes, for the system and the plain-C++ parts.
-std::string Utf8(const QString& s)
-{
-    return FileNameStdBytes(s);
-}
-
 void Report(const QString& text)
 {
     ViewerMessage(text.toStdU16String());
-}
-
-void ReportWithName(const std::u16string& format, const QString& name)
-{
-    QString text = QString::fromStdU16String(format);
-    const qsizetype at = text.indexOf(QLatin1String("%s"));
-    if (at >= 0)
-        text.replace(at, 2, DisplayFileName(name));
-    Report(text);
 }
 
 // The hourglass while a sub-view reads its file.
@@ -190,7 +175,7 @@ void TVuViewer::LoadImage(const TVuPicture* picture)
 
 void TVuViewer::PreloadImage(const QString& fileName)
 {
-    if (!isImage_ || !image_ || fileName.isEmpty() || !ExtensionInList(Utf8(fileName), ExtImagesList))
+    if (!isImage_ || !image_ || fileName.isEmpty() || !ExtensionInList(FileNameStdBytes(fileName), ExtImagesList))
         return;
     image_->Preload(fileName);
 }
@@ -281,7 +266,7 @@ void TVuViewer::LoadWeb()
     EnsureWeb();
     if (!web_)
         return;
-    const bool pdf = ExtensionInList(Utf8(fileName_), "pdf");
+    const bool pdf = ExtensionInList(FileNameStdBytes(fileName_), "pdf");
     if (!pdf && borderStyleInner_ == QFrame::NoFrame)
         web_->RemoveBorder();
     web_->Widget()->show();
@@ -290,7 +275,7 @@ void TVuViewer::LoadWeb()
 
 void TVuViewer::WebDocumentComplete()
 {
-    const bool pdf = ExtensionInList(Utf8(fileName_), "pdf");
+    const bool pdf = ExtensionInList(FileNameStdBytes(fileName_), "pdf");
     if (web_ && web_->Widget()->isVisible() && mode_ == vmodeWeb && !pdf) {
         if (MayFocusSubView())
             web_->FocusDocument();
