@@ -105,7 +105,7 @@ QModelIndex TFolderListModel::setRootPath(const QString& path)
         endResetModel();
         // The watcher knows names as UTF-8 only; a folder whose name is
         // not is listed but not watched.
-        if (DisplayFileName(folder_) == folder_)
+        if (!FileNameHasForeignBytes(folder_))
             watcher_.addPath(folder_);
     }
     Read();

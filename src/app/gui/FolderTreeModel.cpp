@@ -113,7 +113,7 @@ void TFolderTreeModel::Watch(const QString& path)
 {
     // The watcher knows names as UTF-8 only: a folder whose name is not is
     // read again when it is expanded, but not watched.
-    if (watched_.contains(path) || DisplayFileName(path) != path)
+    if (watched_.contains(path) || FileNameHasForeignBytes(path))
         return;
     if (watcher_.addPath(path))
         watched_.insert(path);

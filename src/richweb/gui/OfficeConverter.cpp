@@ -120,7 +120,7 @@ bool TOfficeConverter::Start(const QString& fileName)
     // LibreOffice is handed its arguments as text: a name that is not
     // UTF-8 reaches it as a link of a plain name in the work folder.
     QString input = source_;
-    if (DisplayFileName(source_) != source_) {
+    if (FileNameHasForeignBytes(source_)) {
         input = work_->path() + QStringLiteral("/document.") + QFileInfo(source_).suffix();
         if (::symlink(FileNameBytes(source_).constData(), FileNameBytes(input).constData()) != 0)
             return false;

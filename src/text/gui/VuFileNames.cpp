@@ -17,6 +17,12 @@
 
 namespace {
 
+// The QString's own UTF-16 units, without a copy.
+std::u16string_view Utf16View(const QString& name)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size()));
+}
+
 QDateTime ModifiedOf(const struct stat& st)
 {
     return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
@@ -54,7 +60,7 @@ QString FileNameFromBytes(std::string_view bytes)
 
 std::string FileNameStdBytes(const QString& name)
 {
-    return FileNameFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size())));
+    return FileNameFromUtf16(Utf16View(name));
 }
 
 QByteArray FileNameBytes(const QString& name)
@@ -63,12 +69,16 @@ QByteArray FileNameBytes(const QString& name)
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
+bool FileNameHasForeignBytes(const QString& name)
+{
+    return FileNameHasByteEscapes(Utf16View(name));
+}
+
 QString DisplayFileName(const QString& name)
 {
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size()));
-    if (!FileNameHasByteEscapes(view))
+    if (!FileNameHasForeignBytes(name))
         return name;
-    return QString::fromStdU16String(FileNameForDisplay(view));
+    return QString::fromStdU16String(FileNameForDisplay(Utf16View(name)));
 }
 
 TFileNameInfo StatFileName(const QString& name)

@@ -25,6 +25,9 @@ QByteArray FileNameBytes(const QString& name);
 std::string FileNameStdBytes(const QString& name);
 // The name as shown to the user: each byte that is not UTF-8 as U+FFFD.
 QString DisplayFileName(const QString& name);
+// True when the name holds a byte that is not UTF-8 (Qt's own file calls,
+// the file watcher and other programs cannot take it as text).
+bool FileNameHasForeignBytes(const QString& name);
 
 // What stat() tells of a name; `exists` false when it cannot be examined.
 struct TFileNameInfo {
